@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace velmora {
+
+struct HttpResponse
+{
+    bool ok = false;          // a response arrived (any status)
+    long status = 0;          // final status after redirects
+    QString error;            // transport failure text when !ok
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QString finalUrl;
+};
+
+struct DownloadProgress
+{
+    int percent = 0;
+    qint64 done = 0;
+    qint64 total = 0;   // 0 when unknown
+    double bytesPerSecond = 0;
+};
+
+// HTTP over libcurl. Each request runs on a worker thread while the calling
+// thread keeps the Qt event loop running, so windows keep painting.
+// Proxies come from the environment; each client has its own cookie engine.
+class HttpClient final
+{
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void setUserAgent(const QString& agent);
+    void setFollowRedirects(bool follow);     // default true
+    void setHttp10(bool http10);              // default false
+    void setConnectTimeout(int seconds);      // default 10
+    void setTimeout(int seconds);             // whole request, default 30; 0 = none
+
+    HttpResponse get(const QString& url);
+    HttpResponse post(const QString& url, const QByteArray& body,
+        const QByteArray& contentType = "application/x-www-form-urlencoded");
+
+    // Downloads into `folder` under the address's file name (or `fileName`).
+    // The progress callback returns false to cancel. Aborts when slower than
+    // 1 KB/s for 30 s. Returns the saved path in `savedPath`.
+    HttpResponse download(const QString& url, const QString& folder,
+        const std::function<bool(const DownloadProgress&)>& progress,
+        QString* savedPath = nullptr, const QString& fileName = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace velmora

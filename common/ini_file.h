@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// The suite's INI service. Section and key names match without regard to
+// case; reads are cut to 2047 characters, trimmed, and lose one pair of
+// enclosing quotes; a missing file, section or key gives the default.
+// Files with a UTF-16LE mark stay UTF-16LE; others are Windows-1252, and a
+// value that does not fit moves the file to UTF-16LE rather than lose it.
+//
+// The object reads the file when it is constructed (nothing stays open).
+// Each write saves the whole file at once through an atomic save, unless a
+// batch is open: then the writes of the batch go out in one save when the
+// outermost batch ends, producing the same file as the single writes would.
+// A failed save throws velmora::Error("Unable to write to " + path).
+class IniFile final
+{
+public:
+    explicit IniFile(const QString& path);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    const QString& path() const;
+    bool exists() const; // the file existed when read (or has been written)
+
+    QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    // Keys of a section in file order, as written in the file.
+    QStringList ReadSection(const QString& section) const;
+    // Keys and values of a section in file order (values read as ReadString).
+    QList<std::pair<QString, QString>> ReadSectionValues(const QString& section) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void DeleteKey(const QString& section, const QString& key);
+    void EraseSection(const QString& section);
+
+    void BeginBatch();
+    void EndBatch(); // saves if anything changed; throws like a write
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Opens a batch for the lifetime of the object. The destructor does not save
+// (it must not throw); call commit().
+class IniBatch final
+{
+public:
+    explicit IniBatch(IniFile& file) : m_file(file) { m_file.BeginBatch(); }
+    ~IniBatch();
+    void commit();
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+
+private:
+    IniFile& m_file;
+    bool m_done = false;
+};
+
+// One-shot reads and writes for callers that touch one key.
+QString IniReadString(const QString& path, const QString& section, const QString& key, const QString& def = {});
+int IniReadInteger(const QString& path, const QString& section, const QString& key, int def);
+bool IniReadBool(const QString& path, const QString& section, const QString& key, bool def);
+void IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value);
+
+} // namespace velmora

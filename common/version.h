@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// "5.5.0": the version record of every program of the suite.
+QString FullVersionText();
+// "5.5": what the window captions show.
+QString ShortVersionText();
+
+} // namespace velmora

@@ -1,0 +1,1 @@
+// The submission framework shared by the website, feed and PAD programs.

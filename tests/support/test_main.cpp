@@ -1,0 +1,12 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// Each test program gets a real QApplication from the real argument list:
+// the browser engine refuses to start without one.
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VelmoraTests"));
+    return RUN_ALL_TESTS();
+}
