@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace velmora {
@@ -8,6 +10,13 @@ namespace velmora {
 // folder (section "Endpoints"), with shipped defaults when the file or key is
 // missing. Tests point them at 127.0.0.1.
 QString Endpoint(const QString& key);
+
+// Process-local replacement of one endpoint, for tests that point the suite at
+// a local server without touching the shared program folder. Endpoint()
+// consults EndpointOverride() before endpoints.ini.
+void OverrideEndpoint(const QString& key, const QString& value);
+void ClearEndpointOverrides();
+std::optional<QString> EndpointOverride(const QString& key);
 
 // Known keys.
 namespace endpoint {
