@@ -1,0 +1,364 @@
+#include "fill_engine.h"
+
+#include <chrono>
+#include <memory>
+#include <random>
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+#include "submission/script_resources.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velmora {
+
+namespace {
+
+FillTrace Failed(const QString& error)
+{
+    FillTrace trace;
+    trace.outcome = FillTrace::Outcome::ScriptFailed;
+    trace.error = error;
+    return trace;
+}
+
+FillTrace Skipped(FillTrace::Outcome outcome)
+{
+    FillTrace trace;
+    trace.outcome = outcome;
+    return trace;
+}
+
+// Waits in a local event loop for an asynchronous call to report. The state
+// is shared so that a late report after a time-out lands nowhere harmful.
+template <typename T>
+T WaitFor(const std::function<void(std::function<void(const T&)>)>& start, int timeoutMs, T onTimeout)
+{
+    struct State
+    {
+        bool done = false;
+        T value;
+        QEventLoop* loop = nullptr;
+    };
+    auto state = std::make_shared<State>();
+    QEventLoop loop;
+    state->loop = &loop;
+    start([state](const T& value) {
+        if (state->done)
+            return;
+        state->done = true;
+        state->value = value;
+        if (state->loop)
+            state->loop->quit();
+    });
+    if (!state->done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    state->loop = nullptr;
+    if (!state->done) {
+        state->done = true;
+        return onTimeout;
+    }
+    return state->value;
+}
+
+QJsonObject ElementJson(const FillElement& e)
+{
+    QJsonObject o{{u"tag"_s, e.tag}, {u"type"_s, e.type}, {u"name"_s, e.name},
+                  {u"id"_s, e.id},   {u"form"_s, e.form}};
+    if (e.nth >= 0)
+        o.insert(u"nth"_s, e.nth);
+    return o;
+}
+
+QString OutcomeName(FillTrace::Outcome outcome)
+{
+    switch (outcome) {
+    case FillTrace::Outcome::Completed:
+        return u"completed"_s;
+    case FillTrace::Outcome::EndedEarly:
+        return u"ended-early"_s;
+    case FillTrace::Outcome::NoDocument:
+        return u"no-document"_s;
+    case FillTrace::Outcome::NothingToDraw:
+        return u"nothing-to-draw"_s;
+    case FillTrace::Outcome::NoProject:
+        return u"no-project"_s;
+    case FillTrace::Outcome::ScriptFailed:
+        return u"script-failed"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+int FillTrace::filledCount() const
+{
+    int n = 0;
+    for (const FillStepResult& r : steps)
+        n += r.filled;
+    return n;
+}
+
+const FillStepResult* FillTrace::result(int step) const
+{
+    // Results are stored in step order and usually start at step 0.
+    if (step >= 0 && step < steps.size() && steps[step].step == step)
+        return &steps[step];
+    for (const FillStepResult& r : steps)
+        if (r.step == step)
+            return &r;
+    return nullptr;
+}
+
+QJsonObject FillTrace::toJson(const FillPlan& plan) const
+{
+    QJsonArray stepArray;
+    for (const FillStepResult& r : steps) {
+        QJsonObject o{{u"step"_s, r.step}, {u"filled"_s, r.filled}};
+        if (r.step >= 0 && size_t(r.step) < plan.steps.size()) {
+            const FillStep& s = plan.steps[size_t(r.step)];
+            o.insert(u"group"_s, s.group);
+            o.insert(u"primitive"_s, FillPrimitiveName(s.primitive));
+            o.insert(u"name"_s, s.name);
+            if (s.primitive == FillPrimitive::FillFormInput)
+                o.insert(u"formIndex"_s, s.formIndex);
+        }
+        if (!r.elements.isEmpty()) {
+            QJsonArray elements;
+            for (const FillElement& e : r.elements)
+                elements.append(ElementJson(e));
+            o.insert(u"elements"_s, elements);
+        }
+        if (!r.error.isEmpty())
+            o.insert(u"error"_s, r.error);
+        stepArray.append(o);
+    }
+    QJsonObject o{{u"plan"_s, plan.id},
+                  {u"outcome"_s, OutcomeName(outcome)},
+                  {u"stepsRun"_s, int(steps.size())},
+                  {u"filled"_s, filledCount()},
+                  {u"endedAt"_s, endedAt},
+                  {u"endReason"_s, endReason},
+                  {u"contentType"_s, contentType},
+                  {u"pageMs"_s, pageMs},
+                  {u"roundTrips"_s, roundTrips},
+                  {u"steps"_s, stepArray}};
+    if (titleIndex >= 0) {
+        o.insert(u"titleIndex"_s, titleIndex);
+        o.insert(u"title"_s, title);
+    }
+    if (descriptionIndex >= 0) {
+        o.insert(u"descriptionIndex"_s, descriptionIndex);
+        o.insert(u"description"_s, description);
+    }
+    if (!error.isEmpty())
+        o.insert(u"error"_s, error);
+    return o;
+}
+
+QJsonObject FillRequest(const FillPlan& plan, const FillValues& values)
+{
+    QJsonArray steps;
+    for (const FillStep& step : plan.steps) {
+        steps.append(QJsonObject{{u"primitive"_s, FillPrimitiveName(step.primitive)},
+                                 {u"name"_s, step.name},
+                                 {u"value"_s, values.value(step.source)},
+                                 {u"form"_s, step.formIndex}});
+    }
+    return QJsonObject{{u"steps"_s, steps}};
+}
+
+QString FillScript(const QJsonObject& request)
+{
+    static const QString function = PageScript(u"fill.js"_s).trimmed();
+    // JSON is a valid JavaScript expression: the request is the argument.
+    return function + u'(' + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact))
+        + u");"_s;
+}
+
+FillTrace ParseFillTrace(const QVariant& result)
+{
+    if (!result.isValid())
+        return Failed(u"The page gave no answer (it went away or holds no script context)."_s);
+    if (result.typeId() != QMetaType::QString)
+        return Failed(u"The page gave an unexpected answer."_s);
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(result.toString().toUtf8(), &parseError);
+    if (!doc.isObject())
+        return Failed(u"The page's answer is not a trace: "_s + parseError.errorString());
+    const QJsonObject o = doc.object();
+
+    FillTrace trace;
+    trace.contentType = o.value(u"contentType"_s).toString();
+    trace.pageMs = o.value(u"ms"_s).toDouble();
+    if (o.contains(u"fatal"_s)) {
+        trace.outcome = FillTrace::Outcome::ScriptFailed;
+        trace.error = o.value(u"fatal"_s).toString();
+    }
+    for (const QJsonValue& v : o.value(u"steps"_s).toArray()) {
+        const QJsonObject s = v.toObject();
+        FillStepResult r;
+        r.step = s.value(u"step"_s).toInt();
+        r.filled = s.value(u"filled"_s).toBool();
+        r.error = s.value(u"error"_s).toString();
+        for (const QJsonValue& ev : s.value(u"elements"_s).toArray()) {
+            const QJsonObject e = ev.toObject();
+            r.elements.append({e.value(u"tag"_s).toString(), e.value(u"type"_s).toString(),
+                               e.value(u"name"_s).toString(), e.value(u"id"_s).toString(),
+                               e.value(u"form"_s).toInt(-1), e.value(u"nth"_s).toInt(-1)});
+        }
+        trace.steps.append(r);
+    }
+    trace.endedAt = o.value(u"endedAt"_s).toInt(-1);
+    trace.endReason = o.value(u"endReason"_s).toString();
+    if (trace.error.isEmpty()) {
+        if (!o.value(u"document"_s).toBool())
+            trace.outcome = FillTrace::Outcome::NoDocument;
+        else if (trace.endedAt >= 0)
+            trace.outcome = FillTrace::Outcome::EndedEarly;
+        else
+            trace.outcome = FillTrace::Outcome::Completed;
+    }
+    return trace;
+}
+
+void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done)
+{
+    if (!page) {
+        done(Failed(u"There is no page to fill."_s));
+        return;
+    }
+    QString script;
+    try {
+        script = FillScript(FillRequest(plan, values));
+    } catch (const std::exception& e) {
+        done(Failed(QString::fromUtf8(e.what())));
+        return;
+    }
+    // The isolated world keeps page scripts from seeing or changing the run;
+    // runJavaScript reaches the main frame only, so frames stay untouched.
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                        [done = std::move(done)](const QVariant& result) {
+                            FillTrace trace = ParseFillTrace(result);
+                            trace.roundTrips = 1;
+                            done(trace);
+                        });
+}
+
+FillTrace RunFillPlanAndWait(QWebEnginePage* page, const FillPlan& plan, const FillValues& values,
+                             int timeoutMs)
+{
+    QPointer<QWebEnginePage> guard(page);
+    return WaitFor<FillTrace>(
+        [&](std::function<void(const FillTrace&)> report) { RunFillPlan(guard, plan, values, report); },
+        timeoutMs, Failed(u"The page did not answer in time."_s));
+}
+
+quint32 ClockSeed()
+{
+    return quint32(std::chrono::steady_clock::now().time_since_epoch().count()
+                   ^ std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+FillDraw DrawFillEntries(const FillPlan& plan, const FillProfile& profile, quint32 seed)
+{
+    std::mt19937 rng(seed);
+    const auto draw = [&rng](qsizetype count) {
+        if (count <= 0)
+            return -1;
+        // Closed range: the last entry is as likely as any other.
+        return std::uniform_int_distribution<int>(0, int(count) - 1)(rng);
+    };
+    FillDraw result;
+    if (plan.usesSource(QString::fromUtf16(FillSource::ChosenTitle)))
+        result.title = draw(profile.titles.size());
+    if (plan.usesSource(QString::fromUtf16(FillSource::ChosenDescription)))
+        result.description = draw(profile.descriptions.size());
+    return result;
+}
+
+void AutoFillPage(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile, quint32 seed,
+                  const ShowMessage& showMessage, FillDone done)
+{
+    const bool wantsTitle = plan.usesSource(QString::fromUtf16(FillSource::ChosenTitle));
+    const bool wantsDescription = plan.usesSource(QString::fromUtf16(FillSource::ChosenDescription));
+    const FillDraw draw = DrawFillEntries(plan, profile, seed);
+    // The draw comes before the profile check: an empty list ends the run
+    // silently even when no profile is open.
+    if ((wantsTitle && draw.title < 0) || (wantsDescription && draw.description < 0)) {
+        done(Skipped(FillTrace::Outcome::NothingToDraw));
+        return;
+    }
+    if (!plan.projectSource.isEmpty() && profile.project.isEmpty()) {
+        if (showMessage)
+            showMessage(kNoProjectMessage);
+        done(Skipped(FillTrace::Outcome::NoProject));
+        return;
+    }
+    FillValues values = profile.values;
+    const QString title = wantsTitle ? profile.titles.at(draw.title) : QString();
+    const QString description = wantsDescription ? profile.descriptions.at(draw.description) : QString();
+    if (wantsTitle)
+        values.insert(QString::fromUtf16(FillSource::ChosenTitle), title);
+    if (wantsDescription)
+        values.insert(QString::fromUtf16(FillSource::ChosenDescription), description);
+    RunFillPlan(page, plan, values,
+                [draw, title, description, done = std::move(done)](const FillTrace& result) {
+                    FillTrace trace = result;
+                    trace.titleIndex = draw.title;
+                    trace.descriptionIndex = draw.description;
+                    trace.title = title;
+                    trace.description = description;
+                    done(trace);
+                });
+}
+
+FillTrace AutoFillPageAndWait(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile,
+                              quint32 seed, const ShowMessage& showMessage, int timeoutMs)
+{
+    QPointer<QWebEnginePage> guard(page);
+    return WaitFor<FillTrace>(
+        [&](std::function<void(const FillTrace&)> report) {
+            AutoFillPage(guard, plan, profile, seed, showMessage, report);
+        },
+        timeoutMs, Failed(u"The page did not answer in time."_s));
+}
+
+void AutoFillWebsitePage(QWebEnginePage* page, const QString& project, const QStringList& titles,
+                         const QStringList& descriptions, const FillValues& values, quint32 seed,
+                         const ShowMessage& showMessage, FillDone done)
+{
+    AutoFillPage(page, WebsiteFillPlan(), FillProfile{project, titles, descriptions, values}, seed,
+                 showMessage, std::move(done));
+}
+
+void ReadFormControls(QWebEnginePage* page, std::function<void(const QJsonArray&)> done)
+{
+    if (!page) {
+        done({});
+        return;
+    }
+    static const QString script = PageScript(u"form_controls.js"_s).trimmed() + u"();"_s;
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                        [done = std::move(done)](const QVariant& result) {
+                            done(QJsonDocument::fromJson(result.toString().toUtf8()).array());
+                        });
+}
+
+QJsonArray ReadFormControlsAndWait(QWebEnginePage* page, int timeoutMs)
+{
+    QPointer<QWebEnginePage> guard(page);
+    return WaitFor<QJsonArray>(
+        [&](std::function<void(const QJsonArray&)> report) { ReadFormControls(guard, report); },
+        timeoutMs, QJsonArray());
+}
+
+} // namespace velmora

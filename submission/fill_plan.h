@@ -1,0 +1,86 @@
+#pragma once
+
+#include <vector>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// The three ways a step puts a value into a page.
+enum class FillPrimitive {
+    FillByName,    // first INPUT/SELECT/TEXTAREA of that name in the document
+    FillFormInput, // the form's named item, an INPUT only, pages with 2+ forms
+    FillTextAreas, // every text area whose name contains the fragment
+};
+
+// Names of the value sources a step can read. Programs hand the executor a
+// map from these names to the current texts of their details windows.
+namespace FillSource {
+// The title and description picked at random for one run.
+inline constexpr char16_t ChosenTitle[] = u"ChosenTitle";
+inline constexpr char16_t ChosenDescription[] = u"ChosenDescription";
+// Website details window.
+inline constexpr char16_t WebsiteKeywords[] = u"WebsiteKeywords";
+inline constexpr char16_t WebsiteUrl[] = u"WebsiteUrl";
+inline constexpr char16_t AuthorName[] = u"AuthorName";
+inline constexpr char16_t AuthorEmail[] = u"AuthorEmail";
+inline constexpr char16_t AuthorPhone[] = u"AuthorPhone";
+inline constexpr char16_t AuthorCity[] = u"AuthorCity";
+inline constexpr char16_t ExtraThumbnail[] = u"ExtraThumbnail";
+inline constexpr char16_t ExtraRssTitle[] = u"ExtraRssTitle";
+inline constexpr char16_t ExtraRSSAdress[] = u"ExtraRSSAdress";
+// Feed details window (WebsiteUrl and AuthorEmail as above).
+inline constexpr char16_t FeedTitle[] = u"FeedTitle";
+inline constexpr char16_t FeedUrl[] = u"FeedUrl";
+inline constexpr char16_t FeedKeys[] = u"FeedKeys";
+// Product details window.
+inline constexpr char16_t PadUrl[] = u"PadUrl";
+// Search-engine window: "http://" followed by the address field's text.
+inline constexpr char16_t SubmitAddress[] = u"SubmitAddress";
+} // namespace FillSource
+
+struct FillStep
+{
+    FillPrimitive primitive = FillPrimitive::FillByName;
+    QString name;      // field name, or name fragment for FillTextAreas
+    QString source;    // one of FillSource
+    int formIndex = 0; // FillFormInput only: 0 is the first form of the page
+    int group = 0;     // 1-based group of the plan
+};
+
+struct FillGroup
+{
+    QString caption;
+    int firstStep = 0;
+    int stepCount = 0;
+};
+
+struct FillPlan
+{
+    QString id;                 // "website", "feed", "pad", "engine"
+    std::vector<FillGroup> groups;
+    std::vector<FillStep> steps;
+    // Name of the value telling whether a profile is open ("Project", "Feed",
+    // "Product"); empty when the plan runs without one.
+    QString projectSource;
+    // Names under which the lists to choose from are supplied (for vlm and
+    // the details windows); empty when the plan draws nothing.
+    QString titleListSource;
+    QString descriptionListSource;
+
+    bool usesSource(const QString& source) const;
+    int countSteps(FillPrimitive primitive) const;
+};
+
+const FillPlan& WebsiteFillPlan();
+const FillPlan& FeedFillPlan();
+const FillPlan& PadFillPlan();
+const FillPlan& EngineFillPlan();
+// "website", "feed", "pad" or "engine"; nullptr for anything else.
+const FillPlan* FillPlanById(const QString& id);
+
+QString FillPrimitiveName(FillPrimitive primitive);
+
+} // namespace velmora
