@@ -17,6 +17,9 @@ struct HttpResponse
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     QString finalUrl;
+
+    // First header of that name, compared without regard to case.
+    QByteArray header(const QByteArray& name) const;
 };
 
 struct DownloadProgress
@@ -43,12 +46,15 @@ public:
     void setHttp10(bool http10);              // default false
     void setConnectTimeout(int seconds);      // default 10
     void setTimeout(int seconds);             // whole request, default 30; 0 = none
+    // Downloads abort when slower than this; default 1024 bytes/s for 30 s.
+    void setLowSpeedLimit(int bytesPerSecond, int seconds);
 
     HttpResponse get(const QString& url);
     HttpResponse post(const QString& url, const QByteArray& body,
         const QByteArray& contentType = "application/x-www-form-urlencoded");
 
-    // Downloads into `folder` under the address's file name (or `fileName`).
+    // Downloads into `folder` under DownloadFileName(url) (or `fileName`, cut
+    // to its last path segment); only a complete 200 answer is kept.
     // The progress callback returns false to cancel. Aborts when slower than
     // 1 KB/s for 30 s. Returns the saved path in `savedPath`.
     HttpResponse download(const QString& url, const QString& folder,
@@ -59,5 +65,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// The name a download of `url` is saved under: the last segment of the
+// address's path, never a path that leaves the folder; "download" when the
+// address names no file.
+QString DownloadFileName(const QString& url);
 
 } // namespace velmora

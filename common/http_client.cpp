@@ -1,0 +1,436 @@
+#include "http_client.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+namespace velmora {
+
+QByteArray HttpResponse::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+namespace {
+
+void GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Cookies live in a share object so that every request of one client sees
+// them, even when a second request starts while the first one waits.
+class CookieShare final
+{
+public:
+    CookieShare()
+    {
+        m_share = curl_share_init();
+        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &CookieShare::lock);
+        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &CookieShare::unlock);
+        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    }
+    ~CookieShare() { curl_share_cleanup(m_share); }
+    CookieShare(const CookieShare&) = delete;
+    CookieShare& operator=(const CookieShare&) = delete;
+
+    CURLSH* handle() const { return m_share; }
+
+private:
+    static std::mutex& mutexFor(void* self, curl_lock_data data)
+    {
+        auto* share = static_cast<CookieShare*>(self);
+        const size_t index = size_t(data) < share->m_mutexes.size() ? size_t(data) : 0;
+        return share->m_mutexes[index];
+    }
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) { mutexFor(self, data).lock(); }
+    static void unlock(CURL*, curl_lock_data data, void* self) { mutexFor(self, data).unlock(); }
+
+    CURLSH* m_share = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> m_mutexes;
+};
+
+struct Settings
+{
+    QByteArray agent;
+    bool followRedirects = true;
+    bool http10 = false;
+    long connectTimeout = 10;
+    long timeout = 30;
+    long lowSpeedBytes = 1024;
+    long lowSpeedSeconds = 30;
+};
+
+QByteArray EncodedUrl(const QString& url)
+{
+    // Printable ASCII goes out exactly as given; anything else is encoded.
+    bool plain = true;
+    for (const QChar ch : url)
+        if (ch.unicode() <= 0x20 || ch.unicode() >= 0x7F)
+            plain = false;
+    if (plain)
+        return url.toLatin1();
+    return QUrl(url, QUrl::TolerantMode).toEncoded();
+}
+
+// One transfer. The worker thread touches only this object; the calling
+// thread reads it after the worker has finished.
+struct Transfer
+{
+    Settings settings;
+    std::shared_ptr<CookieShare> cookies;
+    QByteArray url;
+    bool post = false;
+    QByteArray postBody;
+    QByteArray contentType;
+
+    // Download state.
+    QSaveFile* file = nullptr;
+    bool writeFailed = false;
+    std::atomic<bool> cancel{false};
+    std::mutex progressMutex;
+    DownloadProgress latest;
+    std::function<void(const DownloadProgress&)> onProgress; // called on the worker thread
+
+    HttpResponse response;
+    CURLcode code = CURLE_OK;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    static size_t writeBody(char* data, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t bytes = size * count;
+        if (t->file) {
+            if (t->file->write(data, qint64(bytes)) != qint64(bytes)) {
+                t->writeFailed = true;
+                return 0;
+            }
+        } else {
+            t->response.body.append(data, qsizetype(bytes));
+        }
+        return bytes;
+    }
+
+    static size_t writeHeader(char* data, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t bytes = size * count;
+        const QByteArray line = QByteArray(data, qsizetype(bytes)).trimmed();
+        // Each answer of a redirect chain starts with a status line; keep
+        // only the headers of the last one.
+        if (line.startsWith("HTTP/"))
+            t->response.headers.clear();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            t->response.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        return bytes;
+    }
+
+    static int progress(void* self, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        if (t->cancel)
+            return 1;
+        DownloadProgress p;
+        p.done = qint64(done);
+        p.total = qint64(total);
+        p.percent = total > 0 ? int(done * 100 / total) : 0;
+        {
+            std::lock_guard lock(t->progressMutex);
+            p.bytesPerSecond = t->latest.bytesPerSecond;
+            t->latest = p;
+        }
+        if (t->onProgress)
+            t->onProgress(p);
+        return 0;
+    }
+
+    void run()
+    {
+        CURL* curl = curl_easy_init();
+        if (!curl) {
+            code = CURLE_FAILED_INIT;
+            return;
+        }
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, settings.followRedirects ? 1L : 0L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION,
+            settings.http10 ? long(CURL_HTTP_VERSION_1_0) : long(CURL_HTTP_VERSION_NONE));
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeout);
+        if (file) {
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedBytes);
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedSeconds);
+            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        } else {
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT, settings.timeout);
+        }
+        if (!settings.agent.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.agent.constData());
+        curl_easy_setopt(curl, CURLOPT_SHARE, cookies->handle());
+        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::writeBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::writeHeader);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+
+        curl_slist* headers = nullptr;
+        if (post) {
+            curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
+            curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, postBody.constData());
+            headers = curl_slist_append(headers, QByteArray("Content-Type: " + contentType).constData());
+            // No one-second wait for a "100 Continue" that old servers never send.
+            headers = curl_slist_append(headers, "Expect:");
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        }
+
+        code = curl_easy_perform(curl);
+
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        response.status = status;
+        char* effective = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            response.finalUrl = QString::fromUtf8(effective);
+        curl_off_t speed = 0;
+        if (curl_easy_getinfo(curl, CURLINFO_SPEED_DOWNLOAD_T, &speed) == CURLE_OK) {
+            std::lock_guard lock(progressMutex);
+            latest.bytesPerSecond = double(speed);
+        }
+        curl_easy_cleanup(curl);
+        curl_slist_free_all(headers);
+    }
+
+    void finish()
+    {
+        response.ok = code == CURLE_OK;
+        if (response.ok)
+            return;
+        if (code == CURLE_ABORTED_BY_CALLBACK && cancel)
+            response.error = QStringLiteral("Cancelled");
+        else if (writeFailed && file)
+            response.error = QStringLiteral("Unable to write to %1").arg(file->fileName());
+        else if (errorText[0])
+            response.error = QString::fromUtf8(errorText);
+        else
+            response.error = QString::fromUtf8(curl_easy_strerror(code));
+    }
+};
+
+// Runs the transfer on a worker thread and keeps this thread's event loop
+// turning until it ends. `report` is called on this thread with the newest
+// progress, at most one call queued at a time.
+void Perform(Transfer& transfer, const std::function<bool(const DownloadProgress&)>& report)
+{
+    if (!QCoreApplication::instance()) {
+        if (report)
+            transfer.onProgress = [&](const DownloadProgress& p) {
+                if (!report(p))
+                    transfer.cancel = true;
+            };
+        transfer.run();
+        transfer.finish();
+        return;
+    }
+
+    QEventLoop loop;
+    QObject context;
+    std::atomic<bool> done{false};
+    std::atomic<bool> reportQueued{false};
+    if (report) {
+        transfer.onProgress = [&](const DownloadProgress&) {
+            if (reportQueued.exchange(true))
+                return;
+            QMetaObject::invokeMethod(
+                &context,
+                [&] {
+                    reportQueued = false;
+                    DownloadProgress p;
+                    {
+                        std::lock_guard lock(transfer.progressMutex);
+                        p = transfer.latest;
+                    }
+                    if (!transfer.cancel && !report(p))
+                        transfer.cancel = true;
+                },
+                Qt::QueuedConnection);
+        };
+    }
+    std::thread worker([&] {
+        transfer.run();
+        done = true;
+        QMetaObject::invokeMethod(&context, [&] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    if (!done)
+        loop.exec();
+    // The loop also returns early when the application is quitting.
+    worker.join();
+    transfer.finish();
+}
+
+// The last segment of a path, without anything that could lead out of the
+// folder or that a file system refuses.
+QString SafeFileName(QString name)
+{
+    name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    for (QChar& ch : name)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F || QStringLiteral("<>:\"|?*").contains(ch))
+            ch = u'_';
+    name = name.trimmed();
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    if (name.isEmpty())
+        return QStringLiteral("download");
+    return name;
+}
+
+} // namespace
+
+QString DownloadFileName(const QString& url)
+{
+    QString path = QUrl(url, QUrl::TolerantMode).path(QUrl::FullyEncoded);
+    const QString segment = path.mid(path.lastIndexOf(u'/') + 1);
+    // Decoded, an encoded separator must not lead anywhere either.
+    return SafeFileName(QUrl::fromPercentEncoding(segment.toLatin1()));
+}
+
+struct HttpClient::Impl
+{
+    Settings settings;
+    std::shared_ptr<CookieShare> cookies = std::make_shared<CookieShare>();
+};
+
+HttpClient::HttpClient()
+{
+    GlobalInit();
+    d = std::make_unique<Impl>();
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::setUserAgent(const QString& agent)
+{
+    d->settings.agent = agent.toUtf8();
+}
+
+void HttpClient::setFollowRedirects(bool follow)
+{
+    d->settings.followRedirects = follow;
+}
+
+void HttpClient::setHttp10(bool http10)
+{
+    d->settings.http10 = http10;
+}
+
+void HttpClient::setConnectTimeout(int seconds)
+{
+    d->settings.connectTimeout = seconds;
+}
+
+void HttpClient::setTimeout(int seconds)
+{
+    d->settings.timeout = seconds;
+}
+
+void HttpClient::setLowSpeedLimit(int bytesPerSecond, int seconds)
+{
+    d->settings.lowSpeedBytes = bytesPerSecond;
+    d->settings.lowSpeedSeconds = seconds;
+}
+
+// The transfers copy what they need: the client may be destroyed by an event
+// handled while a request waits.
+HttpResponse HttpClient::get(const QString& url)
+{
+    Transfer transfer;
+    transfer.settings = d->settings;
+    transfer.cookies = d->cookies;
+    transfer.url = EncodedUrl(url);
+    Perform(transfer, {});
+    return std::move(transfer.response);
+}
+
+HttpResponse HttpClient::post(const QString& url, const QByteArray& body, const QByteArray& contentType)
+{
+    Transfer transfer;
+    transfer.settings = d->settings;
+    transfer.cookies = d->cookies;
+    transfer.url = EncodedUrl(url);
+    transfer.post = true;
+    transfer.postBody = body;
+    transfer.contentType = contentType;
+    Perform(transfer, {});
+    return std::move(transfer.response);
+}
+
+HttpResponse HttpClient::download(const QString& url, const QString& folder,
+    const std::function<bool(const DownloadProgress&)>& progress, QString* savedPath, const QString& fileName)
+{
+    if (savedPath)
+        savedPath->clear();
+    const QString name = fileName.isEmpty() ? DownloadFileName(url) : SafeFileName(fileName);
+    const QString target = QDir(folder).filePath(name);
+
+    Transfer transfer;
+    transfer.settings = d->settings;
+    transfer.cookies = d->cookies;
+    transfer.url = EncodedUrl(url);
+
+    // Written beside the target and renamed only when complete, so a failed
+    // or cancelled download leaves nothing behind.
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        transfer.response.error = QStringLiteral("Unable to write to %1").arg(target);
+        return std::move(transfer.response);
+    }
+    transfer.file = &file;
+    Perform(transfer, progress);
+
+    HttpResponse response = std::move(transfer.response);
+    if (!response.ok || response.status != 200) {
+        file.cancelWriting(); // the temporary file goes with `file`
+        return response;
+    }
+    if (!file.commit()) {
+        response.ok = false;
+        response.error = QStringLiteral("Unable to write to %1").arg(target);
+        return response;
+    }
+    if (progress) {
+        DownloadProgress last;
+        last.done = QFileInfo(target).size();
+        last.total = last.done;
+        last.percent = 100;
+        last.bytesPerSecond = transfer.latest.bytesPerSecond;
+        progress(last);
+    }
+    if (savedPath)
+        *savedPath = target;
+    return response;
+}
+
+} // namespace velmora
