@@ -15,8 +15,11 @@ void AtomicSave(const QString& path, const QByteArray& bytes)
 
 void AtomicSave(const QString& path, const QByteArray& bytes, const QString& errorMessage)
 {
+    // Unbuffered, so a short write (disk full, size limit) is seen here:
+    // a buffered QSaveFile can commit a truncated file without noticing.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+        || !file.commit())
         throw Error(errorMessage);
 }
 

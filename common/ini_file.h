@@ -49,6 +49,9 @@ public:
 
     void BeginBatch();
     void EndBatch(); // saves if anything changed; throws like a write
+    // Closes a batch without saving; when it was the outermost one, the
+    // unsaved changes are dropped and the object shows the file again.
+    void AbortBatch();
 
 private:
     struct Impl;

@@ -1,0 +1,355 @@
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "common/atomic_save.h"
+#include "common/error.h"
+#include "common/ini_file.h"
+#include "common/text_encoding.h"
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray Utf16(const QString& text)
+{
+    return EncodeText(text, TextEncoding::Utf16LE);
+}
+
+class IniTest : public ::testing::Test
+{
+protected:
+    QString file(const char* name = "test.ini") const { return m_dir.filePath(QLatin1String(name)); }
+    QString put(const QByteArray& bytes, const char* name = "test.ini") const
+    {
+        const QString path = file(name);
+        AtomicSave(path, bytes);
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(IniTest, ReadRules)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        QString section, key, expected;
+    };
+    const QString def = u"<def>"_s;
+    const Case cases[] = {
+        {"plain", "[Sec]\r\nKey=Value\r\n", u"Sec"_s, u"Key"_s, u"Value"_s},
+        {"names ignore case", "[sEC]\r\nkEY=v\r\n", u"SEC"_s, u"key"_s, u"v"_s},
+        {"blanks around names", "  [ Sec ]  \r\n  Key  =v\r\n", u"Sec"_s, u"Key"_s, u"v"_s},
+        {"blanks dropped", "[S]\r\nK=  \t spaced value \t \r\n", u"S"_s, u"K"_s, u"spaced value"_s},
+        {"quotes keep inner blanks", "[S]\r\nK= \"  inner  \"  \r\n", u"S"_s, u"K"_s, u"  inner  "_s},
+        {"one pair of quotes", "[S]\r\nK=\"\"x\"\"\r\n", u"S"_s, u"K"_s, u"\"x\""_s},
+        {"unterminated quote", "[S]\r\nK=\"abc\r\n", u"S"_s, u"K"_s, u"\"abc"_s},
+        {"lone quote", "[S]\r\nK=\"\r\n", u"S"_s, u"K"_s, u"\""_s},
+        {"empty value", "[S]\r\nK=\r\n", u"S"_s, u"K"_s, QString()},
+        {"value with equals", "[S]\r\nK=a=b\r\n", u"S"_s, u"K"_s, u"a=b"_s},
+        {"missing key", "[S]\r\nK=1\r\n", u"S"_s, u"Other"_s, def},
+        {"missing section", "[S]\r\nK=1\r\n", u"T"_s, u"K"_s, def},
+        {"key of another section", "[S]\r\nA=1\r\n[T]\r\nK=2\r\n", u"S"_s, u"K"_s, def},
+        {"first of repeated keys", "[S]\r\nK=1\r\nk=2\r\n", u"S"_s, u"K"_s, u"1"_s},
+        {"first of repeated sections", "[S]\r\nK=1\r\n[s]\r\nK=2\r\n", u"S"_s, u"K"_s, u"1"_s},
+        {"comment is no key", "[S]\r\n;K=1\r\n", u"S"_s, u";K"_s, def},
+        {"LF line ends", "[S]\nA=1\nK=2\n", u"S"_s, u"K"_s, u"2"_s},
+        {"lone CR line ends", "[S]\rA=1\rK=2", u"S"_s, u"K"_s, u"2"_s},
+        {"line without equals", "[S]\r\nK\r\n", u"S"_s, u"K"_s, def},
+        {"header without bracket", "[S\r\nK=1\r\n", u"S"_s, u"K"_s, def},
+        {"key before any section", "K=1\r\n[S]\r\n", u"S"_s, u"K"_s, def},
+        {"ANSI text", "[S]\r\nK=caf\xE9 \x80\r\n", u"S"_s, u"K"_s, u"caf\u00e9 \u20ac"_s},
+        {"UTF-16LE", Utf16(u"[\u0218]\r\nK= \u021bar\u0103 \r\n"_s), u"\u0218"_s, u"K"_s, u"\u021bar\u0103"_s},
+        {"UTF-8 with mark", "\xEF\xBB\xBF[S]\r\nK=\xC8\x99\r\n", u"S"_s, u"K"_s, u"\u0219"_s},
+    };
+    for (const Case& c : cases) {
+        const QString path = put(c.bytes);
+        EXPECT_EQ(IniFile(path).ReadString(c.section, c.key, def), c.expected) << c.what;
+        EXPECT_EQ(IniReadString(path, c.section, c.key, def), c.expected) << c.what;
+    }
+    EXPECT_EQ(IniReadString(file("missing.ini"), u"S"_s, u"K"_s, def), def);
+    EXPECT_FALSE(IniFile(file("missing.ini")).exists());
+}
+
+TEST_F(IniTest, ValuesAreCutTo2047Characters)
+{
+    const QString path = put("[S]\r\nK=" + QByteArray(3000, 'a') + "\r\nQ=\"" + QByteArray(3000, 'b') + "\"\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString(u"S"_s, u"K"_s), QString(2047, u'a'));
+    EXPECT_EQ(ini.ReadString(u"S"_s, u"Q"_s), QString(2047, u'b'));
+}
+
+TEST_F(IniTest, IntegersAndBooleans)
+{
+    struct Case
+    {
+        const char* value;
+        int integer; // read with default -7
+        bool boolean; // read with default false
+    };
+    const Case cases[] = {
+        {"5", 5, true},           {"-12", -12, true},      {"+3", 3, true},
+        {"0", 0, false},          {"2", 2, true},          {"0x1", 1, true},
+        {"0x1F", 31, true},       {"0X1f", 31, true},      {"0xFFFFFFFF", -1, true},
+        {" 8 ", 8, true},         {"\"7\"", 7, true},      {"abc", -7, false},
+        {"", -7, false},          {"12abc", -7, false},    {"0x", -7, false},
+        {"0xG", -7, false},       {"1.5", -7, false},      {"99999999999", -7, false},
+        {"2147483647", 2147483647, true}, {"-2147483648", INT_MIN, true}, {"-", -7, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = put("[S]\r\nK=" + QByteArray(c.value) + "\r\n");
+        IniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger(u"S"_s, u"K"_s, -7), c.integer) << c.value;
+        EXPECT_EQ(ini.ReadBool(u"S"_s, u"K"_s, false), c.boolean) << c.value;
+    }
+    const QString path = put("[S]\r\nK=abc\r\n");
+    EXPECT_TRUE(IniReadBool(path, u"S"_s, u"K"_s, true));
+    EXPECT_TRUE(IniReadBool(path, u"S"_s, u"Missing"_s, true));
+    EXPECT_EQ(IniReadInteger(path, u"S"_s, u"Missing"_s, 42), 42);
+}
+
+TEST_F(IniTest, SectionListingAndExistence)
+{
+    const QString path = put("[S]\r\nB= 2 \r\n;c=3\r\na=\"1\"\r\nb=x\r\n\r\n[T]\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadSection(u"s"_s), QStringList({u"B"_s, u"a"_s}));
+    const QList<std::pair<QString, QString>> values{{u"B"_s, u"2"_s}, {u"a"_s, u"1"_s}};
+    EXPECT_EQ(ini.ReadSectionValues(u"S"_s), values);
+    EXPECT_TRUE(ini.SectionExists(u"t"_s));
+    EXPECT_FALSE(ini.SectionExists(u"U"_s));
+    EXPECT_TRUE(ini.ValueExists(u"S"_s, u"A"_s));
+    EXPECT_FALSE(ini.ValueExists(u"T"_s, u"A"_s));
+    EXPECT_TRUE(ini.ReadSection(u"T"_s).isEmpty());
+    EXPECT_TRUE(ini.exists());
+}
+
+TEST_F(IniTest, WriteRules)
+{
+    using Op = std::function<void(IniFile&)>;
+    struct Case
+    {
+        const char* what;
+        QByteArray before; // empty: no file
+        Op op;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"new file is ANSI", {}, [](IniFile& f) { f.WriteString(u"S"_s, u"K"_s, u"caf\u00e9"_s); },
+         "[S]\r\nK=caf\xE9\r\n"},
+        {"rewritten key keeps its place and spelling", "[S]\r\nAb = 1\r\nB=2\r\n",
+         [](IniFile& f) { f.WriteString(u"s"_s, u"aB"_s, u"9"_s); }, "[S]\r\nAb=9\r\nB=2\r\n"},
+        {"new key at the end of its section", "[S]\r\nA=1\r\n\r\n[T]\r\nX=1\r\n",
+         [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"2"_s); }, "[S]\r\nA=1\r\nB=2\r\n\r\n[T]\r\nX=1\r\n"},
+        {"new section at the end of the file", "[S]\r\nA=1",
+         [](IniFile& f) { f.WriteString(u"T"_s, u"X"_s, u"1"_s); }, "[S]\r\nA=1\r\n[T]\r\nX=1\r\n"},
+        {"other lines stay as they are", "; note\r\n[S] ; c\r\n  junk line\r\n;A=0\r\nA = 1\r\n",
+         [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"2"_s); },
+         "; note\r\n[S] ; c\r\n  junk line\r\n;A=0\r\nA = 1\r\nB=2\r\n"},
+        {"line breaks never reach the file", {},
+         [](IniFile& f) { f.WriteString(u"S"_s, u"K\r\nL"_s, u"a\nb\r\nc\rd"_s); }, "[S]\r\nK L=a b c d\r\n"},
+        {"integers and booleans", {},
+         [](IniFile& f) {
+             f.WriteInteger(u"S"_s, u"I"_s, -5);
+             f.WriteBool(u"S"_s, u"T"_s, true);
+             f.WriteBool(u"S"_s, u"F"_s, false);
+         },
+         "[S]\r\nI=-5\r\nT=1\r\nF=0\r\n"},
+        {"delete key", "[S]\r\nA=1\r\nB=2\r\n", [](IniFile& f) { f.DeleteKey(u"S"_s, u"a"_s); }, "[S]\r\nB=2\r\n"},
+        {"delete removes repeated lines of the key", "[S]\r\nA=1\r\na=2\r\nB=3\r\n",
+         [](IniFile& f) { f.DeleteKey(u"S"_s, u"A"_s); }, "[S]\r\nB=3\r\n"},
+        {"erase section", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[s]\r\nC=3\r\n",
+         [](IniFile& f) { f.EraseSection(u"S"_s); }, "[T]\r\nB=2\r\n"},
+        {"write after erase appends", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n",
+         [](IniFile& f) {
+             f.EraseSection(u"S"_s);
+             f.WriteString(u"S"_s, u"A"_s, u"3"_s);
+         },
+         "[T]\r\nB=2\r\n[S]\r\nA=3\r\n"},
+        {"ANSI file keeps Windows-1252", "[S]\r\nA=\xE9\r\n",
+         [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"\u20ac\u2122"_s); }, "[S]\r\nA=\xE9\r\nB=\x80\x99\r\n"},
+        {"text outside ANSI moves the file to UTF-16LE", "[S]\r\nA=\xE9\r\n",
+         [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"\u0219"_s); },
+         Utf16(u"[S]\r\nA=\u00e9\r\nB=\u0219\r\n"_s)},
+        {"UTF-16LE file stays UTF-16LE", Utf16(u"[S]\r\nA=\u0219\r\n"_s),
+         [](IniFile& f) { f.WriteString(u"S"_s, u"A"_s, u"x"_s); }, Utf16(u"[S]\r\nA=x\r\n"_s)},
+        {"UTF-8 file stays UTF-8", "\xEF\xBB\xBF[S]\r\nA=1\r\n",
+         [](IniFile& f) { f.WriteString(u"S"_s, u"A"_s, u"\u00e9"_s); }, "\xEF\xBB\xBF[S]\r\nA=\xC3\xA9\r\n"},
+        {"delete of a missing key writes nothing", "[S]\nA=1",
+         [](IniFile& f) { f.DeleteKey(u"S"_s, u"B"_s); f.DeleteKey(u"T"_s, u"A"_s); f.EraseSection(u"T"_s); },
+         "[S]\nA=1"},
+    };
+    for (const Case& c : cases) {
+        const QString path = file();
+        QFile::remove(path);
+        if (!c.before.isNull())
+            AtomicSave(path, c.before);
+        {
+            IniFile single(path);
+            c.op(single);
+        }
+        EXPECT_EQ(ReadWholeFile(path), c.after) << c.what;
+
+        // The same writes in one batch give the same bytes.
+        QFile::remove(path);
+        if (!c.before.isNull())
+            AtomicSave(path, c.before);
+        IniFile batched(path);
+        IniBatch batch(batched);
+        c.op(batched);
+        EXPECT_EQ(ReadWholeFile(path), c.before) << c.what << " (batch wrote early)";
+        batch.commit();
+        EXPECT_EQ(ReadWholeFile(path), c.after) << c.what << " (batch)";
+    }
+}
+
+TEST_F(IniTest, WrittenValuesReadBack)
+{
+    const QString path = file();
+    const std::pair<QString, QString> cases[] = {
+        {u"plain"_s, u"plain"_s},
+        {u"a;b[c]=d"_s, u"a;b[c]=d"_s},
+        {u"\u0219\u021b\u0103\u00ee\u00e2"_s, u"\u0219\u021b\u0103\u00ee\u00e2"_s},
+        {u"\U0001F600"_s, u"\U0001F600"_s},
+        {u"  \"quoted\"  "_s, u"quoted"_s},
+        {QString(), QString()},
+    };
+    for (const auto& [written, read] : cases) {
+        IniWriteString(path, u"S"_s, u"K"_s, written);
+        EXPECT_EQ(IniReadString(path, u"S"_s, u"K"_s, u"<def>"_s), read) << qPrintable(written);
+    }
+    EXPECT_EQ(DetectBom(ReadWholeFile(path)), TextEncoding::Utf16LE);
+}
+
+TEST_F(IniTest, BatchSavesOnceAtTheOutermostEndAndAbortDrops)
+{
+    const QString path = put("[S]\r\nA=1\r\n");
+    IniFile ini(path);
+    ini.BeginBatch();
+    ini.WriteString(u"S"_s, u"B"_s, u"2"_s);
+    ini.BeginBatch();
+    ini.WriteString(u"S"_s, u"C"_s, u"3"_s);
+    ini.EndBatch();
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("[S]\r\nA=1\r\n"));
+    EXPECT_EQ(ini.ReadString(u"S"_s, u"C"_s), u"3"_s); // the object sees its own writes
+    ini.EndBatch();
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("[S]\r\nA=1\r\nB=2\r\nC=3\r\n"));
+
+    {
+        IniBatch batch(ini);
+        ini.WriteString(u"S"_s, u"D"_s, u"4"_s);
+    } // no commit
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("[S]\r\nA=1\r\nB=2\r\nC=3\r\n"));
+    EXPECT_FALSE(ini.ValueExists(u"S"_s, u"D"_s));
+}
+
+TEST_F(IniTest, FailedWriteKeepsTheEarlierFileAndNamesThePath)
+{
+    // A folder where the file should be: no user, root included, can replace it.
+    const QString blocked = file("blocked.ini");
+    ASSERT_TRUE(QDir().mkpath(blocked + u"/inside"_s));
+    try {
+        IniWriteString(blocked, u"S"_s, u"K"_s, u"V"_s);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), u"Unable to write to "_s + blocked);
+    }
+    // A file where the folder should be.
+    const QString underFile = put("x", "plain") + u"/test.ini"_s;
+    EXPECT_THROW(IniWriteString(underFile, u"S"_s, u"K"_s, u"V"_s), Error);
+
+    // A write that fails half-way (the file-size limit stops root as well)
+    // leaves the earlier file whole; the keys saved before stay.
+    const QByteArray before = "[S]\r\nA=1\r\n";
+    const QString path = put(before);
+    IniFile ini(path);
+    ini.WriteString(u"S"_s, u"B"_s, u"2"_s);
+    const QByteArray saved = ReadWholeFile(path);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    QString message;
+    try {
+        ini.WriteString(u"S"_s, u"C"_s, QString(500, u'x'));
+    } catch (const Error& e) {
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(message, u"Unable to write to "_s + path);
+    EXPECT_EQ(ReadWholeFile(path), saved);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "temporary file left";
+    // The object shows the file again, so a later write does not carry the lost one.
+    EXPECT_FALSE(ini.ValueExists(u"S"_s, u"C"_s));
+    ini.WriteString(u"S"_s, u"D"_s, u"4"_s);
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("[S]\r\nA=1\r\nB=2\r\nD=4\r\n"));
+
+    // Read-only folder, where permissions bind (not for root).
+    QDir sub(m_dir.filePath(u"ro"_s));
+    ASSERT_TRUE(sub.mkpath(u"."_s));
+    const QString roFile = sub.filePath(u"p.ini"_s);
+    AtomicSave(roFile, before);
+    QFile::setPermissions(sub.path(), QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFile(sub.filePath(u"probe"_s)).open(QIODevice::WriteOnly)) {
+        EXPECT_THROW(IniWriteString(roFile, u"S"_s, u"A"_s, u"2"_s), Error);
+        EXPECT_EQ(ReadWholeFile(roFile), before);
+    }
+    QFile::setPermissions(sub.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(IniTest, BadInputGivesDefaultsAndLaterWritesKeepEveryLine)
+{
+    QByteArray garbage;
+    QRandomGenerator rng(42);
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char(rng.bounded(256)));
+    garbage[0] = 'x'; // no accidental mark
+
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"binary garbage", garbage},
+        {"NUL bytes", QByteArray("[S]\r\nK=a\0b\r\n\0\0\0\r\n[\0]\r\n", 22)},
+        {"lone CRs", "[S]\rA=1\r\rB=2\r"},
+        {"line of 1 MB", "[S]\r\nK=" + QByteArray(1 << 20, 'x') + "\r\nL=1\r\n"},
+        {"unterminated quote", "[S]\r\nK=\"abc\r\n"},
+        {"odd-length UTF-16", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0" "1\0z", 19)},
+        {"header without bracket", "[S\r\nK=1\r\n[T\r\n"},
+        {"only a mark", "\xFF\xFE"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        const QString path = put(c.bytes);
+        TextEncoding encoding;
+        const QStringList before = SplitLines(DecodeText(c.bytes, &encoding));
+        {
+            IniFile ini(path);
+            EXPECT_EQ(ini.ReadString(u"Nope"_s, u"K"_s, u"d"_s), u"d"_s) << c.what;
+            EXPECT_EQ(ini.ReadInteger(u"S"_s, u"Nope"_s, 3), 3) << c.what;
+            ini.ReadString(u"S"_s, u"K"_s); // must not crash
+            ini.ReadSectionValues(u"S"_s);
+            ini.WriteString(u"New"_s, u"K"_s, u"V"_s);
+        }
+        const QByteArray after = ReadWholeFile(path);
+        EXPECT_EQ(DetectBom(after), encoding) << c.what;
+        EXPECT_EQ(SplitLines(DecodeText(after)), before + QStringList({u"[New]"_s, u"K=V"_s})) << c.what;
+    }
+    EXPECT_EQ(IniReadString(put(cases[3].bytes), u"S"_s, u"L"_s), u"1"_s);
+}
