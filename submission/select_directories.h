@@ -92,6 +92,7 @@ private:
     void ApplyNextRule();
     void EnableFilterLists(bool notSubmittedGroup, bool allGroup);
     void BuildControls();
+    void Select(int kind); // a SelectionKind
 
     SubmissionProgram& m_program;
     SelectionHost* m_host = nullptr;
@@ -132,6 +133,7 @@ private:
     QTableView* m_list = nullptr;
     QPushButton* m_closeBtn = nullptr;
     QPushButton* m_nextBtn = nullptr;
+    bool m_fillingLists = false;
 };
 
 } // namespace velmora

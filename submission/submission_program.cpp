@@ -1,6 +1,9 @@
 #include "submission/submission_program.h"
 
+#include <QMessageBox>
+
 #include "common/data_folder.h"
+#include "submission/fill_engine.h"
 
 namespace velmora {
 
@@ -17,8 +20,15 @@ QString SubmissionProgram::DatabaseFile() const
     return GetDataFolder() + Traits().databaseFile;
 }
 
-void SubmissionProgram::AutoFillPage(QWebEnginePage*)
+void SubmissionProgram::AutoFillPage(QWebEnginePage* page)
 {
+    QWidget* parent = m_messageParent;
+    const QString title = Traits().applicationTitle;
+    velmora::AutoFillPage(page, Plan(), CurrentFillProfile(), ClockSeed(),
+                          [parent, title](const QString& message) {
+                              QMessageBox::information(parent, title, message);
+                          },
+                          {});
 }
 
 } // namespace velmora
