@@ -225,10 +225,11 @@ struct Transfer
 
     void finish()
     {
-        response.ok = code == CURLE_OK;
+        // A cancel that arrives as the last bytes do still wins.
+        response.ok = code == CURLE_OK && !cancel;
         if (response.ok)
             return;
-        if (code == CURLE_ABORTED_BY_CALLBACK && cancel)
+        if (cancel)
             response.error = QStringLiteral("Cancelled");
         else if (writeFailed && file)
             response.error = QStringLiteral("Unable to write to %1").arg(file->fileName());
