@@ -729,46 +729,12 @@ void DirectoryTable::Close()
     m_path.clear();
 }
 
-QString DirectoryTable::DistributedLine(const DirectoryRecord& record)
-{
-    const QString items[] = {
-        QuotedIfNeeded(record.title),
-        QuotedIfNeeded(record.url),
-        QuotedIfNeeded(record.submitForm),
-        record.pageRank ? QString::number(*record.pageRank) : QString(),
-        QuotedIfNeeded(record.language),
-        QuotedIfNeeded(record.dirType),
-        record.requiresRegistration ? (*record.requiresRegistration ? QStringLiteral("1") : QStringLiteral("0"))
-                                    : QString(),
-    };
-    QString line;
-    for (const QString& item : items) {
-        if (&item != items)
-            line += u'|';
-        line += item;
-    }
-    return line;
-}
-
 void DirectoryTable::AppendToFile(const QString& path, const DirectoryRecord& record)
 {
-    QByteArray bytes;
-    if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("The directory database %1 cannot be read").arg(Native(path)));
-        bytes = file.readAll();
-    }
-    TextEncoding encoding = TextEncoding::Ansi;
-    QString text = DecodeText(bytes, &encoding);
-    if (text.isEmpty())
-        text = DistributedOrder().join(u'|') + QStringLiteral("\r\n");
-    else if (!text.endsWith(u'\n') && !text.endsWith(u'\r'))
-        text += QStringLiteral("\r\n");
-    text += DistributedLine(record) + QStringLiteral("\r\n");
-    const TextEncoding target = LosslessEncoding(text, encoding, TextEncoding::Utf8);
-    AtomicSave(path, EncodeText(text, target),
-        QStringLiteral("The directory database %1 cannot be written").arg(Native(path)));
+    DirectoryTable table;
+    table.Open(path);
+    table.AppendRecord(record);
+    table.Flush();
 }
 
 } // namespace velmora

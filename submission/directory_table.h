@@ -35,8 +35,7 @@ public:
     // "TITLE:$300,URL:$300,PAGE_RANK:%,...": name, colon, "$" string with an
     // optional maximum length, "%" integer, "!" boolean.
     static QString DirectoryDefinition();
-    // The item order of the databases as shipped; the add-directory dialog
-    // appends lines in this order whatever the header says.
+    // The item order of the header of the databases as shipped.
     static QStringList DistributedOrder();
 
     explicit DirectoryTable(const QString& definition = DirectoryDefinition());
@@ -97,11 +96,8 @@ public:
     void Append();
     void AppendRecord(const DirectoryRecord& record);
 
-    // A data line in the distributed order, without line end.
-    static QString DistributedLine(const DirectoryRecord& record);
-    // Appends one record to a database file in the distributed order without
-    // loading it: a missing file gets the distributed header first, and the
-    // file keeps its encoding unless the new text needs UTF-8.
+    // Appends one record to a database file, its items in the order of the
+    // file's own header; everything else in the file stays as it was.
     static void AppendToFile(const QString& path, const DirectoryRecord& record);
 
 private:
