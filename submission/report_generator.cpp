@@ -7,6 +7,8 @@
 
 #include "common/catalogue.h"
 #include "common/ini_file.h"
+#include "common/submission_record.h"
+#include "submission/directory_table.h"
 
 namespace velmora {
 
@@ -130,6 +132,11 @@ QChar SeparatorOf(const QString& format, QChar fallback)
             return c;
     }
     return fallback;
+}
+
+QString TwoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
 }
 
 QLocale LocaleFor(const QString& name)
@@ -291,20 +298,14 @@ QString ReportDateText(const QDateTime& when, const QString& localeName)
 {
     const QChar sep = SeparatorOf(LocaleFor(localeName).dateFormat(QLocale::ShortFormat), u'/');
     const QDate d = when.date();
-    return u"%1%4%2%4%3"_s.arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(sep);
+    return TwoDigits(d.day()) + sep + TwoDigits(d.month()) + sep + QString::number(d.year()).rightJustified(4, u'0');
 }
 
 QString ReportTimeText(const QDateTime& when, const QString& localeName)
 {
     const QChar sep = SeparatorOf(LocaleFor(localeName).timeFormat(QLocale::ShortFormat), u':');
     const QTime t = when.time();
-    return u"%1%4%2%4%3"_s.arg(t.hour(), 2, 10, QLatin1Char('0'))
-        .arg(t.minute(), 2, 10, QLatin1Char('0'))
-        .arg(t.second(), 2, 10, QLatin1Char('0'))
-        .arg(sep);
+    return TwoDigits(t.hour()) + sep + TwoDigits(t.minute()) + sep + TwoDigits(t.second());
 }
 
 void StampReportNow(ReportInput& input)
@@ -314,8 +315,31 @@ void StampReportNow(ReportInput& input)
     input.time = ReportTimeText(now);
 }
 
+std::vector<ReportDirectoryRow> ReportDirectoryRows(const DirectoryTable& table, const SubmittedSet& submitted,
+                                                    const ReportProgress& progress)
+{
+    const int count = table.RecordCount();
+    std::vector<ReportDirectoryRow> rows(size_t(qMax(count, 0)));
+    for (int r = 0; r < count; ++r) {
+        ReportDirectoryRow& row = rows[size_t(r)];
+        row.title = table.AsText(r, DirectoryTable::Title);
+        if (submitted.contains(row.title)) {
+            row.submitted = true;
+            row.url = table.AsText(r, DirectoryTable::Url);
+            row.language = table.AsText(r, DirectoryTable::Language);
+            row.pageRank = table.AsText(r, DirectoryTable::PageRank);
+            row.type = table.AsText(r, DirectoryTable::DirType);
+        }
+        if (progress)
+            progress(r, count - 1);
+    }
+    return rows;
+}
+
 void AddWebsiteReportRows(ReportInput& input, const WebsiteReportValues& v)
 {
+    if (input.labels.isEmpty())
+        input.labels = LoadReportLabels(ReportKind::Website);
     const ReportLabels& l = input.labels;
     input.infoHeadingKey = u"WebsiteInfo"_s;
     input.directoriesHeadingKey = u"SubmittedDirectories"_s;
@@ -337,6 +361,8 @@ void AddWebsiteReportRows(ReportInput& input, const WebsiteReportValues& v)
 
 void AddFeedReportRows(ReportInput& input, const FeedReportValues& v)
 {
+    if (input.labels.isEmpty())
+        input.labels = LoadReportLabels(ReportKind::Feed);
     const ReportLabels& l = input.labels;
     input.infoHeadingKey = u"FeedInfo"_s;
     input.directoriesHeadingKey = u"SubmittedDirectories"_s;
@@ -353,6 +379,8 @@ void AddFeedReportRows(ReportInput& input, const FeedReportValues& v)
 
 void AddProductReportRows(ReportInput& input, const ProductReportValues& v)
 {
+    if (input.labels.isEmpty())
+        input.labels = LoadReportLabels(ReportKind::Product);
     const ReportLabels& l = input.labels;
     input.infoHeadingKey = u"ProductInfo"_s;
     input.directoriesHeadingKey = u"SubmittedSites"_s;

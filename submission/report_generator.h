@@ -81,7 +81,7 @@ QString ReportTimeText(const QDateTime& when, const QString& localeName = {});
 void StampReportNow(ReportInput& input);
 
 // Every record of the table as a directory row, flagged from the record read
-// once. progress sees each row.
+// once; only submitted rows carry their other cells. progress sees each row.
 std::vector<ReportDirectoryRow> ReportDirectoryRows(const DirectoryTable& table, const SubmittedSet& submitted,
                                                     const ReportProgress& progress = {});
 
@@ -125,7 +125,7 @@ struct ProductReportValues
 };
 
 // Set the heading keys and append the profile rows, labelled from
-// input.labels (fill the labels first).
+// input.labels; while those are empty, the kind's labels are loaded first.
 void AddWebsiteReportRows(ReportInput& input, const WebsiteReportValues& values);
 void AddFeedReportRows(ReportInput& input, const FeedReportValues& values);
 void AddProductReportRows(ReportInput& input, const ProductReportValues& values);

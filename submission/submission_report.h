@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTemporaryDir;
+class QWebEngineView;
+
+namespace velmora {
+
+class DirectoryTable;
+class SubmissionProgram;
+
+// The submission report window: generates the HTML report of the open
+// profile and its submitted directories, shows it, saves it as HTML or PDF
+// and prints it. One class serves the three programs; its object name is the
+// program's report window name.
+class TArventSubmissionReport : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The directory list the report scans (the selection window's table);
+    // may return null when no database is loaded.
+    using DirectorySource = std::function<const DirectoryTable*()>;
+
+    TArventSubmissionReport(SubmissionProgram& program, DirectorySource directories, QWidget* parent = nullptr);
+    ~TArventSubmissionReport() override;
+
+    // The report buffer, one entry per HTML line.
+    const QStringList& BrowserSource() const { return m_source; }
+    QWebEngineView* ReportBrowser() const { return m_browser; }
+    QFileDialog* SaveDialog() const { return m_saveDialog; }
+
+    // Replaceable so tests need not answer modal dialogs. ChooseFile gets the
+    // configured save dialog and returns the chosen path, empty on Cancel.
+    using ChooseFile = std::function<QString(QFileDialog& dialog)>;
+    using AskOverwrite = std::function<QMessageBox::StandardButton(const QString& path)>;
+    void SetChooseFile(ChooseFile choose) { m_chooseFile = std::move(choose); }
+    void SetAskOverwrite(AskOverwrite ask) { m_askOverwrite = std::move(ask); }
+
+    // Handlers, public so the program and tests can drive them directly.
+    void GenerateBtnClick();
+    void SaveBtnClick();
+    void PrintBtnClick();
+    void PdfBtnClick();
+    void PdfCreatorLabelClick();
+    void PdfCreatorLabelMouseEnter();
+    void PdfCreatorLabelMouseLeave();
+
+signals:
+    // The browser has finished loading what Generate or closing handed it.
+    void reportShown(bool ok);
+    // The PDF file of a Save as PDF click is written (or failed).
+    void pdfSaved(const QString& path, bool ok);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormShow();
+    void FormClose();
+    void ShowSource();
+    // Save dialog and overwrite question for one kind of file; empty when
+    // the user ends the action.
+    QString ChooseTarget(const QString& filter, const QString& suffix);
+
+    SubmissionProgram& m_program;
+    DirectorySource m_directories;
+    QStringList m_source;
+    std::unique_ptr<QTemporaryDir> m_shownDir;
+
+    ChooseFile m_chooseFile;
+    AskOverwrite m_askOverwrite;
+
+    QGroupBox* m_reportBox = nullptr;
+    QPushButton* m_generateBtn = nullptr;
+    QPushButton* m_saveBtn = nullptr;
+    QPushButton* m_printBtn = nullptr;
+    QPushButton* m_pdfBtn = nullptr;
+    QLabel* m_pdfPrinterInfo = nullptr;
+    QLabel* m_pdfCreator = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QWebEngineView* m_browser = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
+};
+
+// The feed and PAD programs' report windows are the same window.
+using TBriselSubmissionReport = TArventSubmissionReport;
+using TCastrelSubmissionReport = TArventSubmissionReport;
+
+} // namespace velmora
