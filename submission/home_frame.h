@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+namespace velmora {
+
+// The start page of the submission programs: a plain white page in the main
+// window's page area while no session is shown.
+class THomeFrame final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit THomeFrame(QWidget* parent = nullptr);
+};
+
+} // namespace velmora
