@@ -4,6 +4,11 @@
 
 namespace velmora {
 
+// The settings file "options.ini": in the data folder, or in the program
+// folder for a program that keeps its settings beside itself.
+QString SettingsFile();
+void UseSettingsFromProgramFolder();
+
 // "Selected" of section "Language" in the data folder's options.ini; empty
 // when the file or key is missing.
 QString GetSelectedLanguage();
