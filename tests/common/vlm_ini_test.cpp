@@ -9,13 +9,13 @@ using namespace velmora;
 using namespace Qt::StringLiterals;
 
 namespace {
-struct Run
+struct VlmResult
 {
     int code;
     QString out;
 };
 
-Run Vlm(const QStringList& args)
+VlmResult Vlm(const QStringList& args)
 {
     QProcess p;
     p.start(GetProgramFolder() + u"vlm"_s, args);
@@ -29,7 +29,7 @@ TEST(VlmIni, GetSetAndExitCodes)
     QTemporaryDir dir;
     const QString file = dir.filePath(u"a.ini"_s);
     EXPECT_EQ(Vlm({u"ini"_s, u"set"_s, file, u"Sec"_s, u"Key"_s, u"\u0219 value"_s}).code, 0);
-    const Run got = Vlm({u"ini"_s, u"get"_s, file, u"SEC"_s, u"key"_s});
+    const VlmResult got = Vlm({u"ini"_s, u"get"_s, file, u"SEC"_s, u"key"_s});
     EXPECT_EQ(got.code, 0);
     EXPECT_EQ(got.out, u"\u0219 value\n"_s);
     EXPECT_EQ(Vlm({u"ini"_s, u"get"_s, file, u"Sec"_s, u"Missing"_s, u"fallback"_s}).out, u"fallback\n"_s);
