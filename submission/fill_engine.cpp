@@ -199,6 +199,9 @@ FillTrace ParseFillTrace(const QVariant& result)
     FillTrace trace;
     trace.contentType = o.value(u"contentType"_s).toString();
     trace.pageMs = o.value(u"ms"_s).toDouble();
+    const QJsonObject spent = o.value(u"spent"_s).toObject();
+    for (auto it = spent.begin(); it != spent.end(); ++it)
+        trace.pageMsByPrimitive.insert(it.key(), it.value().toDouble());
     if (o.contains(u"fatal"_s)) {
         trace.outcome = FillTrace::Outcome::ScriptFailed;
         trace.error = o.value(u"fatal"_s).toString();

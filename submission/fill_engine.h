@@ -55,6 +55,7 @@ struct FillTrace
     QString contentType;         // of the document the run saw
     QString error;               // ScriptFailed only
     double pageMs = 0;           // time spent inside the page
+    QHash<QString, double> pageMsByPrimitive; // FillPrimitiveName -> ms
     int roundTrips = 0;          // calls between C++ and the page
     int titleIndex = -1;         // entries drawn for this run, -1 when none
     int descriptionIndex = -1;

@@ -26,11 +26,14 @@
     const nodeListItem = NodeList.prototype.item;
     const dispatch = EventTarget.prototype.dispatchEvent;
     const EventType = Event;
+    const Watcher = MutationObserver;
+    const observe = MutationObserver.prototype.observe;
+    const takeRecords = MutationObserver.prototype.takeRecords;
+    const disconnect = MutationObserver.prototype.disconnect;
     const Group = RadioNodeList;
     const InputType = HTMLInputElement, SelectType = HTMLSelectElement, TextAreaType = HTMLTextAreaElement;
-    const setInput = setter(InputType.prototype, 'value');
-    const setSelect = setter(SelectType.prototype, 'value');
-    const setTextArea = setter(TextAreaType.prototype, 'value');
+    const valueOf = new Map([InputType, SelectType, TextAreaType].map(
+        (type) => [type, [getter(type.prototype, 'value'), setter(type.prototype, 'value')]]));
     const textAreaName = getter(TextAreaType.prototype, 'name');
     const formOf = new Map([
         [InputType, getter(InputType.prototype, 'form')],
@@ -43,7 +46,6 @@
         [TextAreaType, getter(TextAreaType.prototype, 'type')],
     ]);
     const upper = (s) => apply(String.prototype.toUpperCase, s, []);
-    const contains = (s, part) => apply(String.prototype.indexOf, s, [part]) !== -1;
     const stringify = JSON.stringify;
     const push = (list, value) => { list[list.length] = value; };
     const errorText = (e) => {
@@ -63,17 +65,23 @@
 
     function assign(el, value) {
         const kind = kindOf(el);
-        if (kind === InputType)
-            apply(setInput, el, [value]);
-        else if (kind === SelectType)
-            apply(setSelect, el, [value]); // selects the option with that value
-        else if (kind === TextAreaType)
-            apply(setTextArea, el, [value]);
-        else
+        let before, after;
+        if (kind) {
+            const [get, set] = valueOf.get(kind);
+            before = apply(get, el, []);
+            apply(set, el, [value]); // a select picks the option with that value
+            after = apply(get, el, []);
+        } else {
+            before = el.value;
             el.value = value; // an element of another namespace
-        // Forms driven by page scripts learn about the new value.
-        apply(dispatch, el, [new EventType('input', { bubbles: true })]);
-        apply(dispatch, el, [new EventType('change', { bubbles: true })]);
+            after = el.value;
+        }
+        // Forms driven by page scripts learn about a new value. A repeated
+        // step that changes nothing stays quiet.
+        if (before !== after) {
+            apply(dispatch, el, [new EventType('input', { bubbles: true })]);
+            apply(dispatch, el, [new EventType('change', { bubbles: true })]);
+        }
     }
 
     function describe(el, nth) {
@@ -140,19 +148,43 @@
         }
     }
 
+    // The text areas of the page with their names, read once and read again
+    // only when the page's tree or a name attribute changed since: filling
+    // does neither, but a page listener woken by our events may.
+    const watcher = new Watcher(() => {});
+    apply(observe, watcher, [doc, { subtree: true, childList: true, attributes: true,
+                                    attributeFilter: ['name'] }]);
+    let textAreas = null;
+    function currentTextAreas() {
+        const changes = apply(takeRecords, watcher, []);
+        if (textAreas !== null && changes.length === 0)
+            return textAreas;
+        textAreas = [];
+        // Every element whose tag reads TEXTAREA in any case: in HTML and
+        // XHTML documents these are what this query returns.
+        const all = apply(byTag, doc, ['textarea']);
+        const count = apply(lengthOf, all, []);
+        for (let i = 0; i < count; i++) {
+            const el = apply(itemOf, all, [i]);
+            if (upper(apply(tagOf, el, [])) !== 'TEXTAREA')
+                continue;
+            const name = el instanceof TextAreaType ? apply(textAreaName, el, [])
+                                                    : (apply(attribute, el, ['name']) || '');
+            push(textAreas, { el: el, name: name });
+        }
+        return textAreas;
+    }
+
     function fillTextAreas(step) {
         const elements = [];
         try {
-            const all = apply(byTag, doc, ['*']);
-            for (let i = 0; i < apply(lengthOf, all, []); i++) {
-                const el = apply(itemOf, all, [i]);
-                if (upper(apply(tagOf, el, [])) !== 'TEXTAREA')
-                    continue;
-                const name = el instanceof TextAreaType ? apply(textAreaName, el, [])
-                                                        : (apply(attribute, el, ['name']) || '');
-                if (contains(name, step.name)) {
-                    assign(el, step.value);
-                    push(elements, describe(el, -1));
+            const list = currentTextAreas();
+            const fragment = step.name;
+            for (let i = 0; i < list.length; i++) {
+                // Strings are primitives: this indexOf is the isolated world's own.
+                if (list[i].name.indexOf(fragment) !== -1) {
+                    assign(list[i].el, step.value);
+                    push(elements, describe(list[i].el, -1));
                 }
             }
             return { filled: elements.length > 0, elements: elements };
@@ -162,7 +194,8 @@
         }
     }
 
-    const trace = { document: true, contentType: '', steps: [], endedAt: -1, endReason: '' };
+    const spent = {};
+    const trace = { document: true, contentType: '', steps: [], endedAt: -1, endReason: '', spent: spent };
     try {
         const type = doc ? apply(contentTypeOf, doc, []) : '';
         trace.contentType = type;
@@ -172,9 +205,11 @@
             const steps = request.steps;
             for (let i = 0; i < steps.length; i++) {
                 const step = steps[i];
+                const before = now.call(clock);
                 const result = step.primitive === 'FillByName' ? fillByName(step)
                     : step.primitive === 'FillFormInput' ? fillFormInput(step)
                     : fillTextAreas(step);
+                spent[step.primitive] = (spent[step.primitive] || 0) + (now.call(clock) - before);
                 const entry = { step: i, filled: result.filled };
                 if (result.elements && result.elements.length)
                     entry.elements = result.elements;
@@ -191,6 +226,7 @@
     } catch (e) {
         trace.fatal = errorText(e);
     }
+    apply(disconnect, watcher, []);
     trace.ms = now.call(clock) - started;
     return stringify(trace);
 })

@@ -191,6 +191,8 @@ TEST_F(FillWeb, PagesEndWithTheValuesOfThePlan)
         {"page scripts rewiring the DOM do not reach the filler", "hostile.html", WebsiteFillPlan(), Website(),
          {{u"t"_s, u"Site Title"_s}, {u"t1"_s, u"Site Title"_s}, {u"d"_s, u"Site description"_s}},
          O::Completed, -1, {{5, u"t1"_s}}},
+        {"text areas renamed or added by a page listener mid-run", "mutating.html", WebsiteFillPlan(), Website(),
+         {{u"ren"_s, u"old"_s}, {u"added"_s, u"Site description"_s}}},
         {"frames are left alone", "frame.html", WebsiteFillPlan(), Website(), {{u"outer"_s, u"ana@site.test"_s}}},
     };
     for (const DomCase& c : cases) {
@@ -244,13 +246,10 @@ TEST_F(FillWeb, PageScriptsSeeEventsButNotTheFiller)
     ASSERT_TRUE(loadFixture(u"hostile.html"_s));
     const FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
     ASSERT_EQ(trace.outcome, FillTrace::Outcome::Completed);
-    // Bubbling change events reached the page's listener, once per assignment.
-    const QStringList changed =
-        pageEval(u"window.seen.join(',')"_s).toString().split(u',');
-    EXPECT_TRUE(changed.contains(u"t"_s));
-    EXPECT_TRUE(changed.contains(u"t1"_s));
-    EXPECT_TRUE(changed.contains(u"d"_s));
-    EXPECT_EQ(changed.size(), trace.filledCount());
+    // Bubbling change events reached the page's listener for each element
+    // whose value changed, once per change.
+    const QStringList changed = pageEval(u"window.seen.join(',')"_s).toString().split(u',');
+    EXPECT_EQ(changed, (QStringList{u"t1"_s, u"t"_s, u"d"_s}));
     EXPECT_EQ(pageEval(u"typeof request"_s).toString(), u"undefined"_s);
 }
 
