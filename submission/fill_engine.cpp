@@ -151,6 +151,10 @@ QJsonObject FillTrace::toJson(const FillPlan& plan) const
                   {u"pageMs"_s, pageMs},
                   {u"roundTrips"_s, roundTrips},
                   {u"steps"_s, stepArray}};
+    QJsonObject spent;
+    for (auto it = pageMsByPrimitive.begin(); it != pageMsByPrimitive.end(); ++it)
+        spent.insert(it.key(), it.value());
+    o.insert(u"pageMsByPrimitive"_s, spent);
     if (titleIndex >= 0) {
         o.insert(u"titleIndex"_s, titleIndex);
         o.insert(u"title"_s, title);
