@@ -3,6 +3,16 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <new>
+
+#include <cstdlib>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +39,44 @@ constexpr std::array<quint8, 256> MakeClasses()
     return classes;
 }
 constexpr std::array<quint8, 256> kClasses = MakeClasses();
+
+// The first byte at or after pos that is not plain text, or n.
+inline qsizetype NextSpecial(const char* p, qsizetype pos, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), bar = _mm_set1_epi8('|');
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; pos + 16 <= n; pos += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, bar)),
+            _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return pos + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    while (pos < n && kClasses[uchar(p[pos])] == kPlain)
+        ++pos;
+    return pos;
+}
+
+// A block for the file bytes. Large ones ask for huge pages: a 20 MB file
+// otherwise costs thousands of page faults while it is read.
+char* AllocateBlock(qsizetype size)
+{
+    size = std::max<qsizetype>(size, 1);
+#ifdef Q_OS_LINUX
+    constexpr qsizetype kHuge = 2 * 1024 * 1024;
+    if (size >= 2 * kHuge) {
+        const qsizetype rounded = (size + kHuge - 1) / kHuge * kHuge;
+        void* block = nullptr;
+        if (posix_memalign(&block, size_t(kHuge), size_t(rounded)) == 0) {
+            madvise(block, size_t(rounded), MADV_HUGEPAGE);
+            return static_cast<char*>(block);
+        }
+    }
+#endif
+    return static_cast<char*>(std::malloc(size_t(size)));
+}
 
 inline char16_t Code(QChar c) { return c.unicode(); }
 inline uchar Code(char c) { return uchar(c); }
@@ -196,9 +244,15 @@ DirectoryTable::DirectoryTable(const QString& definition)
     Reset();
 }
 
+void DirectoryTable::FreeBlock::operator()(char* block) const
+{
+    std::free(block);
+}
+
 void DirectoryTable::Reset()
 {
-    m_bytes.clear();
+    m_bytes.reset();
+    m_size = 0;
     m_bytesUtf8 = false;
     m_encoding = TextEncoding::Ansi;
     m_rows.clear();
@@ -263,14 +317,36 @@ void DirectoryTable::Open(const QString& path)
         return;
     }
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         Unreadable(QStringLiteral("the file cannot be opened"));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Unreadable(file.errorString());
-    file.close();
+    if (file.size() >= qsizetype(kEdited) / 2)
+        Unreadable(QStringLiteral("the file is too large"));
     try {
-        Load(bytes);
+        // One byte more than the size tells whether the file grew meanwhile.
+        qsizetype capacity = file.size() + 1;
+        m_bytes.reset(AllocateBlock(capacity));
+        for (;;) {
+            if (!m_bytes)
+                throw std::bad_alloc();
+            const qint64 got = file.read(m_bytes.get() + m_size, capacity - m_size);
+            if (got < 0)
+                Unreadable(file.errorString());
+            if (got == 0)
+                break;
+            m_size += got;
+            if (m_size == capacity) {
+                if (capacity >= qsizetype(kEdited) / 2)
+                    Unreadable(QStringLiteral("the file is too large"));
+                capacity *= 2;
+                char* grown = static_cast<char*>(std::realloc(m_bytes.get(), size_t(capacity)));
+                if (!grown)
+                    throw std::bad_alloc();
+                (void)m_bytes.release();
+                m_bytes.reset(grown);
+            }
+        }
+        file.close();
+        Load();
     } catch (...) {
         Reset();
         throw;
@@ -281,39 +357,43 @@ void DirectoryTable::Open(const QString& path)
 int DirectoryTable::LineNumberAt(qsizetype offset) const
 {
     int line = 1;
-    const char* p = m_bytes.constData();
+    const char* p = Bytes();
     for (qsizetype i = 0; i < offset; ++i) {
-        if (p[i] == '\n' || (p[i] == '\r' && (i + 1 >= m_bytes.size() || p[i + 1] != '\n')))
+        if (p[i] == '\n' || (p[i] == '\r' && (i + 1 >= m_size || p[i + 1] != '\n')))
             ++line;
     }
     return line;
 }
 
-void DirectoryTable::Load(const QByteArray& bytes)
+void DirectoryTable::Load()
 {
-    if (bytes.size() >= qsizetype(kEdited) / 2)
-        Unreadable(QStringLiteral("the file is too large"));
-    m_encoding = DetectBom(bytes);
+    m_encoding = DetectBom(QByteArrayView(Bytes(), m_size));
     qsizetype start = 0;
     switch (m_encoding) {
     case TextEncoding::Ansi:
-        m_bytes = bytes;
         break;
     case TextEncoding::Utf8:
-        m_bytes = bytes;
         m_bytesUtf8 = true;
         start = BomLength(m_encoding);
         break;
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16BE: {
         // Held as UTF-8 like the rest; written back in its own encoding.
-        m_bytes = DecodeText(bytes).toUtf8();
+        const QByteArray utf8 = DecodeText(QByteArrayView(Bytes(), m_size)).toUtf8();
+        if (utf8.size() >= qsizetype(kEdited) / 2)
+            Unreadable(QStringLiteral("the file is too large"));
+        m_bytes.reset(AllocateBlock(utf8.size()));
+        if (!m_bytes)
+            throw std::bad_alloc();
+        std::memcpy(m_bytes.get(), utf8.constData(), size_t(utf8.size()));
+        m_size = utf8.size();
         m_bytesUtf8 = true;
         break;
     }
+    }
 
-    const char* const p = m_bytes.constData();
-    const qsizetype n = m_bytes.size();
+    const char* const p = Bytes();
+    const qsizetype n = m_size;
     m_items.reserve(size_t(n / 24));
     m_rows.reserve(size_t(n / 160));
     bool haveHeader = false;
@@ -324,10 +404,11 @@ void DirectoryTable::Load(const QByteArray& bytes)
         const size_t firstItem = m_items.size();
         qsizetype itemStart = pos;
         while (pos < n) {
+            pos = NextSpecial(p, pos, n);
+            if (pos == n)
+                break;
             const quint8 kind = kClasses[uchar(p[pos])];
-            if (kind == kPlain) {
-                ++pos;
-            } else if (kind == kQuote) {
+            if (kind == kQuote) {
                 // A quote opens a stretch that the next quote closes; a doubled
                 // quote closes and reopens it, which comes to the same.
                 const void* close = std::memchr(p + pos + 1, '"', size_t(n - pos - 1));
@@ -437,7 +518,7 @@ QString DirectoryTable::RawValue(const Item& item, int maxLength) const
         quoted = Unquote(d, n);
         value = QString(d, n);
     } else {
-        const char* d = m_bytes.constData() + item.offset;
+        const char* d = Bytes() + item.offset;
         qsizetype n = item.length;
         Trim(d, n);
         quoted = Unquote(d, n);
@@ -456,7 +537,7 @@ std::optional<qint64> DirectoryTable::RawInteger(const Item& item) const
         const QString& raw = m_edits[item.offset & ~kEdited];
         value = ParseInteger(raw.constData(), raw.size());
     } else {
-        value = ParseInteger(m_bytes.constData() + item.offset, qsizetype(item.length));
+        value = ParseInteger(Bytes() + item.offset, qsizetype(item.length));
     }
     if (!value)
         return std::nullopt;
@@ -469,7 +550,7 @@ std::optional<bool> DirectoryTable::RawBoolean(const Item& item) const
         const QString& raw = m_edits[item.offset & ~kEdited];
         return ParseBoolean(raw.constData(), raw.size());
     }
-    return ParseBoolean(m_bytes.constData() + item.offset, qsizetype(item.length));
+    return ParseBoolean(Bytes() + item.offset, qsizetype(item.length));
 }
 
 QString DirectoryTable::AsText(int row, int field) const
@@ -656,11 +737,11 @@ QByteArray DirectoryTable::Serialise(TextEncoding target) const
     const bool unicode = target != TextEncoding::Ansi;
     const bool widen = unicode && !m_bytesUtf8; // Windows-1252 bytes must become UTF-8
     QByteArray out;
-    out.reserve(m_bytes.size() + qsizetype(m_rows.size()) * 2 + m_header.size() + 16);
+    out.reserve(m_size + qsizetype(m_rows.size()) * 2 + m_header.size() + 16);
     if (unicode)
         out += "\xEF\xBB\xBF";
     const auto appendRaw = [&](quint32 offset, quint32 length) {
-        const QByteArrayView raw(m_bytes.constData() + offset, length);
+        const QByteArrayView raw(Bytes() + offset, length);
         if (widen)
             out += FromWindows1252(raw).toUtf8();
         else
@@ -724,7 +805,6 @@ void DirectoryTable::Close()
     if (m_changed)
         Flush();
     Reset();
-    m_bytes.squeeze();
     m_open = false;
     m_path.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -107,7 +108,11 @@ private:
         FieldType type = FieldType::String;
         int maxLength = 0;
     };
-    // An item of a row: a stretch of m_bytes, untrimmed, or (kEdited set) an
+    struct FreeBlock
+    {
+        void operator()(char* block) const;
+    };
+    // An item of a row: a stretch of the file bytes, untrimmed, or (kEdited set) an
     // index into m_edits, which hold set items as raw item text.
     struct Item
     {
@@ -130,7 +135,8 @@ private:
     QString RawValue(const Item& item, int maxLength) const;
     std::optional<qint64> RawInteger(const Item& item) const;
     std::optional<bool> RawBoolean(const Item& item) const;
-    void Load(const QByteArray& bytes);
+    const char* Bytes() const { return m_bytes ? m_bytes.get() : ""; }
+    void Load();
     void SetRawItem(int row, int position, const QString& raw);
     [[noreturn]] void Unreadable(const QString& why) const;
     int LineNumberAt(qsizetype offset) const;
@@ -142,7 +148,8 @@ private:
     int m_recordFields[7]; // Record() fields by definition index, -1 when absent
 
     QString m_path;
-    QByteArray m_bytes;
+    std::unique_ptr<char, FreeBlock> m_bytes; // the file as read (UTF-16 files as UTF-8)
+    qsizetype m_size = 0;
     bool m_bytesUtf8 = false; // else Windows-1252
     TextEncoding m_encoding = TextEncoding::Ansi;
     QString m_header;
