@@ -232,7 +232,7 @@ void TSelectDirectories::BuildControls()
         c->setObjectName(QString::fromUtf16(name));
         c->addItems(items);
         c->setEnabled(false);
-        c->setMinimumWidth(110);
+        c->setMinimumWidth(80);
         return c;
     };
     QStringList ranks;
@@ -297,6 +297,11 @@ void TSelectDirectories::BuildControls()
     pal.setColor(QPalette::Window, Qt::white);
     panel->setPalette(pal);
     panel->setFrameShape(QFrame::StyledPanel);
+
+    // The panel's width is fixed, so its texts use a compact font.
+    QFont compact = panel->font();
+    compact.setPointSizeF(compact.pointSizeF() * 0.87);
+    panel->setFont(compact);
 
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 6);
