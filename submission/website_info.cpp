@@ -99,7 +99,8 @@ void TWebsiteInfo::BuildControls()
     m_createBtn->setEnabled(false);
     m_profileList = Named(new QComboBox, u"ProfileList"_s);
     m_profileList->setEditable(false);
-    m_profileList->setMinimumWidth(170);
+    m_profileList->setMinimumWidth(130);
+    m_arventName->setMinimumWidth(130);
     m_existingLabel = NewLabel(u"ExistingLabel"_s, u"Existing profiles:"_s, m_profileList);
     m_loadBtn = Named(new QPushButton(u"    Load"_s), u"LoadBtn"_s);
     m_loadBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
@@ -108,15 +109,18 @@ void TWebsiteInfo::BuildControls()
     m_deleteBtn->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     m_deleteBtn->setEnabled(false);
 
-    auto* barLayout = new QHBoxLayout(m_profileBar);
-    barLayout->addWidget(m_createNewLabel);
-    barLayout->addWidget(m_arventName, 1);
-    barLayout->addWidget(m_createBtn);
-    barLayout->addSpacing(16);
-    barLayout->addWidget(m_existingLabel);
-    barLayout->addWidget(m_profileList, 1);
-    barLayout->addWidget(m_loadBtn);
-    barLayout->addWidget(m_deleteBtn);
+    auto* barLayout = new QGridLayout(m_profileBar);
+    barLayout->setVerticalSpacing(4);
+    barLayout->addWidget(m_createNewLabel, 0, 0);
+    barLayout->addWidget(m_arventName, 0, 1);
+    barLayout->addWidget(m_createBtn, 0, 2);
+    barLayout->addWidget(m_existingLabel, 1, 0);
+    barLayout->addWidget(m_profileList, 1, 1);
+    barLayout->addWidget(m_loadBtn, 1, 2);
+    barLayout->addWidget(m_deleteBtn, 1, 3);
+    barLayout->setColumnStretch(1, 1);
+    for (QPushButton* b : {m_createBtn, m_loadBtn, m_deleteBtn})
+        b->setMinimumWidth(100);
 
     // Website and owner.
     m_mainGroup = Named(new QGroupBox(u"Website and owner informations:"_s), u"MainGroup"_s);
@@ -172,8 +176,8 @@ void TWebsiteInfo::BuildControls()
     mainLayout->addLayout(inputRow(m_websiteTitle, m_addTitleBtn, m_delTitleBtn), 3, 1);
     mainLayout->addWidget(m_websiteDescriptionLabel, 3, 3);
     mainLayout->addLayout(inputRow(m_websiteDescription, m_addDescBtn, m_delDescBtn), 3, 4);
-    mainLayout->addWidget(m_titleList, 4, 1);
-    mainLayout->addWidget(m_descriptionList, 4, 4);
+    mainLayout->addWidget(m_titleList, 4, 0, 1, 2);
+    mainLayout->addWidget(m_descriptionList, 4, 3, 1, 2);
     mainLayout->setColumnMinimumWidth(2, 12);
     mainLayout->setColumnStretch(1, 1);
     mainLayout->setColumnStretch(4, 1);
@@ -205,6 +209,10 @@ void TWebsiteInfo::BuildControls()
     extraLayout->setColumnMinimumWidth(2, 12);
     extraLayout->setColumnStretch(1, 1);
     extraLayout->setColumnStretch(4, 1);
+
+    m_barGrid = barLayout;
+    m_mainGrid = mainLayout;
+    m_extraGrid = extraLayout;
 
     // Bottom row.
     m_project = Named(new QLineEdit, u"Project"_s);
@@ -401,6 +409,26 @@ QStringList TWebsiteInfo::ProfileNames() const
     return names;
 }
 
+void TWebsiteInfo::AlignLabelColumns()
+{
+    // The two groups share their label columns, whatever the language.
+    auto widest = [](std::initializer_list<QLabel*> labels) {
+        int w = 0;
+        for (QLabel* l : labels)
+            w = qMax(w, l->sizeHint().width());
+        return w;
+    };
+    const int left = widest({m_createNewLabel, m_existingLabel, m_ownerNameLabel, m_ownerPhoneLabel, m_websiteUrlLabel, m_websiteTitleLabel,
+                             m_thumbUrlLabel});
+    const int right = widest({m_ownerMailLabel, m_ownerLocationLabel, m_websiteKeywordsLabel,
+                              m_websiteDescriptionLabel, m_feedTitleLabel, m_feedUrlLabel});
+    for (QGridLayout* grid : {m_mainGrid, m_extraGrid}) {
+        grid->setColumnMinimumWidth(0, left);
+        grid->setColumnMinimumWidth(3, right);
+    }
+    m_barGrid->setColumnMinimumWidth(0, left);
+}
+
 void TWebsiteInfo::ShowNameMessage(const QString& text)
 {
     m_nameMessage->setText(text);
@@ -444,6 +472,7 @@ void TWebsiteInfo::FormShow()
                        {u"CloseBtn"_s, Text(m_closeBtn)},
                        {u"NextBtn"_s, Text(m_nextBtn)},
                    });
+    AlignLabelColumns();
     // Without a catalogue the caption keeps its last text.
     if (!CurrentCatalogueFile().isEmpty())
         setWindowTitle(title + u" | "_s + noProfile);

@@ -8,6 +8,7 @@
 #include "submission/website_profile_store.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -91,6 +92,7 @@ private:
     void SetGroupsEnabled(bool enabled);
     QStringList ProfileNames() const;
     void ShowNameMessage(const QString& text);
+    void AlignLabelColumns();
 
     MainWindowCommands* m_commands = nullptr;
     TDeleteProfileInfo* m_deleteDialog = nullptr;
@@ -142,6 +144,9 @@ private:
     QPushButton* m_closeBtn = nullptr;
     QPushButton* m_nextBtn = nullptr;
 
+    QGridLayout* m_barGrid = nullptr;
+    QGridLayout* m_mainGrid = nullptr;
+    QGridLayout* m_extraGrid = nullptr;
     QList<QLineEdit*> m_savingEdits; // a mouse click into one saves
 };
 
