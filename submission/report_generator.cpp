@@ -9,6 +9,7 @@
 #include "common/ini_file.h"
 #include "common/submission_record.h"
 #include "submission/directory_table.h"
+#include "submission/website_profile_store.h"
 
 namespace velmora {
 
@@ -401,6 +402,26 @@ QStringList ReadNumberedProfileValues(const QString& profileFile, const QString&
     for (int i = 0; i < count; ++i)
         values << file.ReadString(section, prefix + QString::number(i));
     return values;
+}
+
+WebsiteReportValues WebsiteReportValuesOf(const QString& name, const WebsiteProfile& shown,
+                                          const QString& profileFile)
+{
+    WebsiteReportValues v;
+    v.profile = name;
+    v.url = shown.websiteUrl;
+    v.titles = ReadNumberedProfileValues(profileFile, u"Owner"_s, u"Title-"_s, int(shown.titles.size()));
+    v.descriptions =
+        ReadNumberedProfileValues(profileFile, u"Owner"_s, u"Description-"_s, int(shown.descriptions.size()));
+    v.keywords = shown.websiteKeywords;
+    v.owner = shown.authorName;
+    v.ownerPhone = shown.authorPhone;
+    v.ownerMail = shown.authorEmail;
+    v.ownerLocation = shown.authorCity;
+    v.thumbnail = shown.extraThumbnail;
+    v.feedTitle = shown.extraRssTitle;
+    v.feedUrl = shown.extraRssAdress;
+    return v;
 }
 
 } // namespace velmora

@@ -13,6 +13,7 @@ namespace velmora {
 
 class DirectoryTable;
 class SubmittedSet;
+struct WebsiteProfile;
 
 // The texts of a report's catalogue section, by key. A key that is absent
 // reads as an empty label.
@@ -129,6 +130,12 @@ struct ProductReportValues
 void AddWebsiteReportRows(ReportInput& input, const WebsiteReportValues& values);
 void AddFeedReportRows(ReportInput& input, const FeedReportValues& values);
 void AddProductReportRows(ReportInput& input, const ProductReportValues& values);
+
+// The website table of the profile `name` as the details window shows it:
+// one title and description row per list entry, their texts read from keys
+// "Title-" + i and "Description-" + i of section "Owner" of profileFile.
+WebsiteReportValues WebsiteReportValuesOf(const QString& name, const WebsiteProfile& shown,
+                                          const QString& profileFile);
 
 // Values of keys prefix + "0" .. prefix + (count - 1) of a section of a
 // profile file; missing keys and a missing file give empty texts.

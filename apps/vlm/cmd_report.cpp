@@ -1,0 +1,74 @@
+// vlm report --program arvent --profile NAME --out FILE
+
+#include <QFileInfo>
+
+#include "common/atomic_save.h"
+#include "common/data_folder.h"
+#include "common/error.h"
+#include "common/submission_record.h"
+#include "submission/directory_table.h"
+#include "submission/report_generator.h"
+#include "submission/website_profile_store.h"
+#include "vlm_command.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace velmora;
+
+constexpr char kUsage[] = "report --program arvent --profile NAME --out FILE";
+
+int Usage(const QString& why)
+{
+    vlm::Err(why + u"\nusage: vlm "_s + QString::fromLatin1(kUsage) + u'\n');
+    return vlm::Usage;
+}
+
+int Run(const QStringList& args)
+{
+    QString program, profile, out;
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size())
+            return Usage(u"missing value after "_s + args[i]);
+        const QString& value = args[i + 1];
+        if (args[i] == u"--program")
+            program = value;
+        else if (args[i] == u"--profile")
+            profile = value;
+        else if (args[i] == u"--out")
+            out = value;
+        else
+            return Usage(u"unknown option "_s + args[i]);
+    }
+    if (program.isEmpty() || profile.isEmpty() || out.isEmpty())
+        return Usage(u"--program, --profile and --out are required"_s);
+    if (program == u"brisel" || program == u"castrel")
+        return Usage(u"the "_s + program + u" report is not available in this build"_s);
+    if (program != u"arvent")
+        return Usage(u"unknown program "_s + program);
+
+    // The name becomes part of a path: only a name the program itself could
+    // have created is accepted.
+    if (CheckProfileName(profile, {}) != ProfileNameProblem::None) {
+        vlm::Err(u"invalid profile name: "_s + profile + u'\n');
+        return vlm::Failed;
+    }
+    const QString profileFile = WebsiteProfileFile(profile);
+    if (!QFileInfo(profileFile).isFile()) {
+        vlm::Err(u"no such profile: "_s + profile + u" (" + profileFile + u")\n");
+        return vlm::Failed;
+    }
+
+    ReportInput input;
+    AddWebsiteReportRows(input, WebsiteReportValuesOf(profile, LoadWebsiteProfile(profile), profileFile));
+    DirectoryTable table;
+    table.Open(GetDataFolder() + u"db/Arvent.csv"_s);
+    input.directories = ReportDirectoryRows(table, SubmittedSet::Load(profileFile));
+    StampReportNow(input);
+    AtomicSave(out, JoinReport(BuildReportLines(input)).toUtf8());
+    return vlm::Ok;
+}
+
+const vlm::Registration registration({"report", kUsage, false, Run});
+
+} // namespace

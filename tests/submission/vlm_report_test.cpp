@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "common/data_folder.h"
+#include "common/submission_record.h"
+#include "submission/report_generator.h"
+#include "submission/website_profile_store.h"
+#include "support/temp_data_folder.h"
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int Vlm(const QStringList& args)
+{
+    QProcess p;
+    p.start(GetProgramFolder() + u"vlm"_s, args);
+    p.waitForFinished(30000);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+TEST(VlmReport, WritesTheWindowsDocumentFromTheDataFolder)
+{
+    test::TempDataFolder folder; // the child process inherits XDG_DATA_HOME
+    folder.write(u"db/Arvent.csv"_s,
+                 "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
+                 "One|http://one.example/|http://one.example/add|2|English|free|0\r\n"
+                 "Two <b>|http://two.example/|http://two.example/add|5|German|paid|1\r\n"
+                 "Three|http://three.example/|http://three.example/add||English|free|0\r\n");
+    WebsiteProfile profile;
+    profile.authorName = u"Ana & Co"_s;
+    profile.websiteUrl = u"http://site.example/"_s;
+    profile.titles = {u"First"_s, u"Second"_s};
+    profile.descriptions = {u"Only"_s};
+    folder.write(u"arvent/profiles.vlm"_s, "demo\r\n");
+    SaveWebsiteProfile(u"demo"_s, profile);
+    const QString profileFile = WebsiteProfileFile(u"demo"_s);
+    MarkDirectorySubmitted(profileFile, u"Three"_s);
+    MarkDirectorySubmitted(profileFile, u"Two <b>"_s);
+
+    const QString out = folder.file(u"report.html"_s);
+    ASSERT_EQ(Vlm({u"report"_s, u"--program"_s, u"arvent"_s, u"--profile"_s, u"demo"_s, u"--out"_s, out}), 0);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList got = QString::fromUtf8(file.readAll()).split(u"\r\n"_s);
+    ASSERT_EQ(got.takeLast(), QString());
+
+    ReportInput input;
+    AddWebsiteReportRows(input, WebsiteReportValuesOf(u"demo"_s, LoadWebsiteProfile(u"demo"_s), profileFile));
+    input.directories = {{u"One"_s}, {u"Two <b>"_s, u"http://two.example/"_s, u"German"_s, u"5"_s, u"paid"_s, true},
+                         {u"Three"_s, u"http://three.example/"_s, u"English"_s, QString(), u"free"_s, true}};
+    const QStringList expected = BuildReportLines(input);
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        if (expected[i].startsWith(u"\t\t<p><h5>"))
+            continue; // the moment of writing
+        EXPECT_EQ(got[i].toStdString(), expected[i].toStdString()) << "line " << i + 1;
+    }
+    EXPECT_TRUE(got.contains(u"\t\t\t\t\t<td>Ana &amp; Co</td>"_s));
+}
+
+TEST(VlmReport, RefusesWhatItCannotReport)
+{
+    test::TempDataFolder folder;
+    const QString out = folder.file(u"report.html"_s);
+    const struct
+    {
+        QStringList args;
+        int code;
+    } cases[] = {
+        {{u"--program"_s, u"arvent"_s, u"--profile"_s, u"missing"_s, u"--out"_s, out}, 1},
+        {{u"--program"_s, u"arvent"_s, u"--profile"_s, u"../../etc/passwd"_s, u"--out"_s, out}, 1},
+        {{u"--program"_s, u"arvent"_s, u"--profile"_s, u"demo"_s}, 2},
+        {{u"--program"_s, u"other"_s, u"--profile"_s, u"demo"_s, u"--out"_s, out}, 2},
+        {{u"--program"_s, u"arvent"_s, u"--profile"_s}, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Vlm(QStringList{u"report"_s} + c.args), c.code) << c.args.join(u' ').toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
