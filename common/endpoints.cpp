@@ -1,5 +1,7 @@
 #include "endpoints.h"
 
+#include <QHash>
+
 #include "data_folder.h"
 #include "ini_file.h"
 
@@ -16,13 +18,16 @@ namespace {
 
 const QString kSection = QStringLiteral("Endpoints");
 
-const IniFile& ShippedDefaults()
+// Folded key -> value; built once, then only read (from any thread).
+const QHash<QString, QString>& ShippedDefaults()
 {
-    static const IniFile& defaults = [] () -> const IniFile& {
+    static const QHash<QString, QString> defaults = [] {
         InitEndpointDefaults();
-        static const IniFile file(QStringLiteral(":/velmora/endpoints.ini"));
-        file.ValueExists(kSection, QString()); // builds the index now, so later reads from any thread only read
-        return file;
+        QHash<QString, QString> values;
+        for (const auto& [key, value] : IniFile(QStringLiteral(":/velmora/endpoints.ini")).ReadSectionValues(kSection))
+            if (!values.contains(key.toCaseFolded()))
+                values.insert(key.toCaseFolded(), value);
+        return values;
     }();
     return defaults;
 }
@@ -36,7 +41,7 @@ QString Endpoint(const QString& key)
     const IniFile local(GetProgramFolder() + QStringLiteral("endpoints.ini"));
     if (local.ValueExists(kSection, key))
         return local.ReadString(kSection, key);
-    return ShippedDefaults().ReadString(kSection, key);
+    return ShippedDefaults().value(key.trimmed().toCaseFolded());
 }
 
 } // namespace velmora

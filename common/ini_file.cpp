@@ -126,6 +126,7 @@ struct Section
     mutable QHash<QString, qsizetype> index;
     mutable bool indexed = false;
     mutable bool duplicates = false;
+    mutable int scans = 0;
 
     void buildIndex() const
     {
@@ -147,6 +148,14 @@ struct Section
 
     const Line* find(const QString& foldedKey) const
     {
+        // A file opened to read one key is scanned once instead of indexed;
+        // the index pays off from the second lookup on.
+        if (!indexed && ++scans == 1) {
+            for (const Line& l : lines)
+                if (l.eq >= 0 && !l.deleted && l.key().compare(foldedKey, Qt::CaseInsensitive) == 0)
+                    return &l;
+            return nullptr;
+        }
         buildIndex();
         const auto it = index.constFind(foldedKey);
         return it == index.constEnd() ? nullptr : &lines[size_t(*it)];
