@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "common/data_folder.h"
+#include "common/error.h"
 #include "common/ini_file.h"
 #include "common/list_file.h"
 
@@ -125,6 +126,15 @@ bool HasInvalidCharacters(const QString& name)
     return name.contains(u".."_s) || name.endsWith(u' ') || name.endsWith(u'.');
 }
 
+// A name from the list file could lead out of the profile folder; such a
+// name is never turned into a path.
+QString UsableProfileFile(const QString& name)
+{
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u".."_s))
+        throw Error(u"Not a usable profile name: "_s + name);
+    return WebsiteProfileFile(name);
+}
+
 } // namespace
 
 QString WebsiteProfileFolder()
@@ -156,13 +166,13 @@ void SaveWebsiteProfile(const QString& name, const WebsiteProfile& profile)
 {
     if (name.size() <= 2)
         return;
-    IniFile ini(WebsiteProfileFile(name));
+    IniFile ini(UsableProfileFile(name));
     WriteProfile(ini, profile);
 }
 
 WebsiteProfile LoadWebsiteProfile(const QString& name)
 {
-    const IniFile ini(WebsiteProfileFile(name));
+    const IniFile ini(UsableProfileFile(name));
     WebsiteProfile p;
     p.authorName = ini.ReadString(kOwner, u"Name"_s);
     p.authorPhone = ini.ReadString(kOwner, u"Phone"_s);
@@ -180,13 +190,13 @@ WebsiteProfile LoadWebsiteProfile(const QString& name)
 
 void CreateWebsiteProfileFile(const QString& name)
 {
-    IniFile ini(WebsiteProfileFile(name));
+    IniFile ini(UsableProfileFile(name));
     WriteProfile(ini, WebsiteProfile{});
 }
 
 QString DeleteWebsiteProfile(const QString& name, QStringList& list, int index)
 {
-    const int code = RemoveFile(WebsiteProfileFile(name));
+    const int code = RemoveFile(UsableProfileFile(name));
     if (code != 0)
         return u"Your website profile was not succesfully removed, error = "_s + QString::number(code);
     if (index >= 0 && index < list.size())

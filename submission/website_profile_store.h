@@ -28,7 +28,9 @@ struct WebsiteProfile
 QString WebsiteProfileFolder();
 // Data folder + "arvent/profiles.vlm".
 QString WebsiteProfileListFile();
-// Data folder + "arvent/" + name + ".vlm"; the name is used as it is.
+// Data folder + "arvent/" + name + ".vlm"; the name is used as it is. The
+// routines below refuse (velmora::Error) a name holding a path separator or
+// "..", which a hand-edited list file could bring in.
 QString WebsiteProfileFile(const QString& name);
 
 // The names of the list file in file order; a missing file gives none.

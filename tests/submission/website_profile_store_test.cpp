@@ -265,6 +265,20 @@ TEST_F(ProfileStoreTest, WriteFailureThrowsAndKeepsTheOldFile)
     EXPECT_EQ(fileBytes(u"Alpha"_s), before);
 }
 
+TEST_F(ProfileStoreTest, NamesFromTheListNeverLeadOutOfTheFolder)
+{
+    m_data.write(u"outside.vlm"_s, "[Owner]\r\nName=secret\r\n");
+    for (const QString& name : {u"../outside"_s, u"..\\outside"_s, u"sub/name"_s}) {
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_THROW(LoadWebsiteProfile(name), Error);
+        EXPECT_THROW(SaveWebsiteProfile(name, Filled()), Error);
+        EXPECT_THROW(CreateWebsiteProfileFile(name), Error);
+        QStringList list = {name};
+        EXPECT_THROW(DeleteWebsiteProfile(name, list, 0), Error);
+    }
+    EXPECT_EQ(m_data.read(u"outside.vlm"_s), QByteArray("[Owner]\r\nName=secret\r\n"));
+}
+
 TEST(ProfileNameTest, RefusedAndAcceptedNames)
 {
     const QStringList existing = {u"My Site"_s, u"Shop"_s};
