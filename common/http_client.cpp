@@ -78,14 +78,26 @@ struct Settings
 
 QByteArray EncodedUrl(const QString& url)
 {
-    // Printable ASCII goes out exactly as given; anything else is encoded.
-    bool plain = true;
-    for (const QChar ch : url)
-        if (ch.unicode() <= 0x20 || ch.unicode() >= 0x7F)
-            plain = false;
-    if (plain)
-        return url.toLatin1();
-    return QUrl(url, QUrl::TolerantMode).toEncoded();
+    // Sent as given, except that spaces, control and non-ASCII bytes after the
+    // host are percent-encoded; curl itself handles a non-ASCII host name.
+    const QByteArray bytes = url.trimmed().toUtf8();
+    const qsizetype scheme = bytes.indexOf("://");
+    const qsizetype pathStart = bytes.indexOf('/', scheme < 0 ? 0 : scheme + 3);
+    if (pathStart < 0)
+        return bytes;
+    QByteArray encoded = bytes.left(pathStart);
+    static const char hex[] = "0123456789ABCDEF";
+    for (qsizetype i = pathStart; i < bytes.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(bytes[i]);
+        if (ch <= 0x20 || ch >= 0x7F) {
+            encoded += '%';
+            encoded += hex[ch >> 4];
+            encoded += hex[ch & 0xF];
+        } else {
+            encoded += char(ch);
+        }
+    }
+    return encoded;
 }
 
 // One transfer. The worker thread touches only this object; the calling

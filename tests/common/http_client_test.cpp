@@ -59,7 +59,7 @@ protected:
         auto echo = [](const httplib::Request& req, httplib::Response& res) {
             const std::string text = "method=" + req.method + "\nversion=" + req.version
                 + "\nagent=" + req.get_header_value("User-Agent") + "\ncookie=" + req.get_header_value("Cookie")
-                + "\ntype=" + req.get_header_value("Content-Type") + "\nbody=" + req.body;
+                + "\ntype=" + req.get_header_value("Content-Type") + "\ntarget=" + req.target + "\nbody=" + req.body;
             res.set_content(text, "text/plain");
         };
         s.Get("/echo", echo);
@@ -125,6 +125,11 @@ TEST_F(HttpClientTest, GetReturnsStatusHeadersBodyAndSendsAgent)
     const HttpResponse echo = client.get(url("/echo"));
     EXPECT_EQ(Field(echo, QStringLiteral("agent")), QStringLiteral("Velmora-Test/1.0"));
     EXPECT_EQ(Field(echo, QStringLiteral("version")), QStringLiteral("HTTP/1.1"));
+
+    // Typed addresses: no scheme, blanks and letters outside ASCII.
+    EXPECT_EQ(client.get(QStringLiteral("127.0.0.1:%1/ok").arg(m_server.port())).body, QByteArray("hello"));
+    const HttpResponse typed = client.get(url("/echo") + QStringLiteral("?q=a b\u00E4&x=%41"));
+    EXPECT_EQ(Field(typed, QStringLiteral("target")), QStringLiteral("/echo?q=a%20b%C3%A4&x=%41"));
 }
 
 TEST_F(HttpClientTest, PostSendsBodyAndContentType)
