@@ -1,0 +1,64 @@
+#include "common/page_rank.h"
+#include "vlm_command.h"
+
+using namespace velmora;
+
+namespace {
+
+int Usage(const char* text)
+{
+    vlm::Err(QStringLiteral("usage: vlm ") + QLatin1String(text) + u'\n');
+    return vlm::Usage;
+}
+
+const char kPageRankUsage[] = "pagerank checksum TEXT | pagerank lookup ADDRESS";
+const char kProbeUsage[] = "probe ADDRESS";
+
+int PageRank(const QStringList& args)
+{
+    if (args.size() != 2)
+        return Usage(kPageRankUsage);
+    const QString& what = args.at(0);
+    const QString& text = args.at(1);
+    if (what == QLatin1String("checksum")) {
+        vlm::Out(PageRankChecksum(text) + u'\n');
+        return vlm::Ok;
+    }
+    if (what != QLatin1String("lookup"))
+        return Usage(kPageRankUsage);
+
+    // The steps of LookupRank, one by one, so a failure can say where it stopped.
+    if (!ProbeUrl(text)) {
+        vlm::Err(text + QStringLiteral(": the site does not answer with status 200 or 401\n"));
+        return vlm::Failed;
+    }
+    const QString answer = PageRankQuery(text);
+    if (answer.isEmpty()) {
+        vlm::Err(PageRankRequestUrl(text) + QStringLiteral(": no answer from the page-rank service\n"));
+        return vlm::Failed;
+    }
+    const std::optional<QString> rank = ParseRankAnswer(answer);
+    if (!rank) {
+        vlm::Err(QStringLiteral("the page-rank answer holds no rank: ") + answer.left(200).trimmed() + u'\n');
+        return vlm::Failed;
+    }
+    vlm::Out(*rank + u'\n');
+    return vlm::Ok;
+}
+
+int Probe(const QStringList& args)
+{
+    if (args.size() != 1)
+        return Usage(kProbeUsage);
+    if (!ProbeUrl(args.at(0))) {
+        vlm::Err(args.at(0) + QStringLiteral(": does not answer with status 200 or 401\n"));
+        return vlm::Failed;
+    }
+    vlm::Out(QStringLiteral("ok\n"));
+    return vlm::Ok;
+}
+
+const vlm::Registration pagerank({"pagerank", kPageRankUsage, false, &PageRank});
+const vlm::Registration probe({"probe", kProbeUsage, false, &Probe});
+
+} // namespace
