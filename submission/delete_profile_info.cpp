@@ -18,15 +18,15 @@ namespace velmora {
 
 namespace {
 // A handler that ignores the signal's arguments, wrapped so no error escapes.
-template<typename F>
-auto Handler(F f)
+template <typename F> auto Handler(F f)
 {
     return guarded([f](auto&&...) { f(); });
 }
 } // namespace
 
 TDeleteProfileInfo::TDeleteProfileInfo(TWebsiteInfo* info)
-    : QDialog(info), m_info(info)
+    : QDialog(info)
+    , m_info(info)
 {
     setObjectName(u"TDeleteProfileInfo"_s);
     setWindowTitle(u"Info"_s);
@@ -89,13 +89,13 @@ void TDeleteProfileInfo::showEvent(QShowEvent* event)
 void TDeleteProfileInfo::FormCreate()
 {
     ApplyCatalogue(this, u"DeleteProfileDialog"_s,
-                   {
-                       {u"Title"_s, Caption(this)},
-                       {u"QuestionLabel"_s, Text(m_questionLabel)},
-                       {u"LooseLabel"_s, Text(m_looseLabel)},
-                       {u"YesBtn"_s, Text(m_yesBtn)},
-                       {u"NoBtn"_s, Text(m_noBtn)},
-                   });
+        {
+            { u"Title"_s, Caption(this) },
+            { u"QuestionLabel"_s, Text(m_questionLabel) },
+            { u"LooseLabel"_s, Text(m_looseLabel) },
+            { u"YesBtn"_s, Text(m_yesBtn) },
+            { u"NoBtn"_s, Text(m_noBtn) },
+        });
 }
 
 void TDeleteProfileInfo::FormShow()
@@ -108,7 +108,8 @@ void TDeleteProfileInfo::YesBtnClick()
     const QString message = m_info->DeleteOpenProfile();
     if (!message.isEmpty()) {
         // Not exec(): the handler ends and the dialog stays open beneath it.
-        auto* box = new QMessageBox(QMessageBox::Warning, m_info->windowTitle(), message, QMessageBox::Ok, this);
+        auto* box
+            = new QMessageBox(QMessageBox::Warning, m_info->windowTitle(), message, QMessageBox::Ok, this);
         box->setObjectName(u"DeleteFailedMessage"_s);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QShowEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,8 +30,7 @@ namespace velmora {
 namespace {
 
 // A handler that ignores the signal's arguments, wrapped so no error escapes.
-template<typename F>
-auto Handler(F f)
+template <typename F> auto Handler(F f)
 {
     return guarded([f](auto&&...) { f(); });
 }
@@ -39,8 +38,7 @@ auto Handler(F f)
 const QString kSection = u"WebsiteInfo"_s;
 const QString kNoProfileCaption = u"Website Info | No profile used!"_s;
 
-template<typename T>
-T* Named(T* widget, const QString& name)
+template <typename T> T* Named(T* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
@@ -75,7 +73,8 @@ QStringList Entries(const QListWidget* list)
 } // namespace
 
 TWebsiteInfo::TWebsiteInfo(MainWindowCommands* commands, QWidget* parent)
-    : QDialog(parent), m_commands(commands)
+    : QDialog(parent)
+    , m_commands(commands)
 {
     setObjectName(u"TWebsiteInfo"_s);
     setWindowTitle(kNoProfileCaption);
@@ -119,7 +118,7 @@ void TWebsiteInfo::BuildControls()
     barLayout->addWidget(m_loadBtn, 1, 2);
     barLayout->addWidget(m_deleteBtn, 1, 3);
     barLayout->setColumnStretch(1, 1);
-    for (QPushButton* b : {m_createBtn, m_loadBtn, m_deleteBtn})
+    for (QPushButton* b : { m_createBtn, m_loadBtn, m_deleteBtn })
         b->setMinimumWidth(100);
 
     // Website and owner.
@@ -140,8 +139,8 @@ void TWebsiteInfo::BuildControls()
     m_ownerMailLabel = NewLabel(u"OwnerMailLabel"_s, u"Owner E-mail adress:"_s, m_authorEmail);
     m_ownerLocationLabel = NewLabel(u"OwnerLocationLabel"_s, u"Owner Location:"_s, m_authorCity);
     m_websiteTitleLabel = NewLabel(u"WebsiteTitleLabel"_s, u"Website Title:"_s, m_websiteTitle);
-    m_websiteDescriptionLabel =
-        NewLabel(u"WebsiteDescriptionLabel"_s, u"Website Description:"_s, m_websiteDescription);
+    m_websiteDescriptionLabel
+        = NewLabel(u"WebsiteDescriptionLabel"_s, u"Website Description:"_s, m_websiteDescription);
     m_addTitleBtn = SmallButton(u"AddTitleBtn"_s, u"+"_s);
     m_delTitleBtn = SmallButton(u"DelTitleBtn"_s, QString(QChar(0x2212)));
     m_addDescBtn = SmallButton(u"AddDescBtn"_s, u"+"_s);
@@ -228,7 +227,7 @@ void TWebsiteInfo::BuildControls()
     m_nextBtn->setLayoutDirection(Qt::RightToLeft);
     m_nextBtn->setAutoDefault(false);
     m_nextBtn->setEnabled(false);
-    for (QPushButton* b : {m_createBtn, m_loadBtn, m_deleteBtn})
+    for (QPushButton* b : { m_createBtn, m_loadBtn, m_deleteBtn })
         b->setAutoDefault(false);
     m_closeBtn->setMinimumWidth(90);
     m_nextBtn->setMinimumWidth(90);
@@ -245,9 +244,9 @@ void TWebsiteInfo::BuildControls()
     layout->addWidget(m_extraGroup);
     layout->addLayout(bottom);
 
-    m_savingEdits = {m_authorName, m_authorPhone, m_websiteUrl, m_websiteKeywords,
-                     m_authorEmail, m_authorCity, m_websiteTitle, m_websiteDescription,
-                     m_extraThumbnail, m_extraRssTitle, m_extraRssAdress};
+    m_savingEdits
+        = { m_authorName, m_authorPhone, m_websiteUrl, m_websiteKeywords, m_authorEmail, m_authorCity,
+              m_websiteTitle, m_websiteDescription, m_extraThumbnail, m_extraRssTitle, m_extraRssAdress };
     for (QLineEdit* edit : std::as_const(m_savingEdits))
         edit->installEventFilter(this);
     m_titleList->viewport()->installEventFilter(this);
@@ -265,8 +264,8 @@ void TWebsiteInfo::ConnectHandlers()
     connect(m_loadBtn, &QPushButton::clicked, this, Handler([this] { LoadBtnClick(); }));
     connect(m_deleteBtn, &QPushButton::clicked, this, Handler([this] { DeleteBtnClick(); }));
     connect(m_websiteTitle, &QLineEdit::textChanged, this, Handler([this] { WebsiteTitleChange(); }));
-    connect(m_websiteDescription, &QLineEdit::textChanged, this,
-            Handler([this] { WebsiteDescriptionChange(); }));
+    connect(
+        m_websiteDescription, &QLineEdit::textChanged, this, Handler([this] { WebsiteDescriptionChange(); }));
     connect(m_addTitleBtn, &QToolButton::clicked, this, Handler([this] { AddTitleBtnClick(); }));
     connect(m_addDescBtn, &QToolButton::clicked, this, Handler([this] { AddDescBtnClick(); }));
     connect(m_delTitleBtn, &QToolButton::clicked, this, Handler([this] { DelTitleBtnClick(); }));
@@ -334,16 +333,16 @@ QHash<QString, QString> TWebsiteInfo::CurrentFillValues() const
 {
     const WebsiteProfile p = Values();
     return {
-        {u"Project"_s, m_project->text()},
-        {QString::fromUtf16(FillSource::AuthorName), p.authorName},
-        {QString::fromUtf16(FillSource::AuthorPhone), p.authorPhone},
-        {QString::fromUtf16(FillSource::AuthorCity), p.authorCity},
-        {QString::fromUtf16(FillSource::AuthorEmail), p.authorEmail},
-        {QString::fromUtf16(FillSource::WebsiteUrl), p.websiteUrl},
-        {QString::fromUtf16(FillSource::WebsiteKeywords), p.websiteKeywords},
-        {QString::fromUtf16(FillSource::ExtraThumbnail), p.extraThumbnail},
-        {QString::fromUtf16(FillSource::ExtraRssTitle), p.extraRssTitle},
-        {QString::fromUtf16(FillSource::ExtraRSSAdress), p.extraRssAdress},
+        { u"Project"_s, m_project->text() },
+        { QString::fromUtf16(FillSource::AuthorName), p.authorName },
+        { QString::fromUtf16(FillSource::AuthorPhone), p.authorPhone },
+        { QString::fromUtf16(FillSource::AuthorCity), p.authorCity },
+        { QString::fromUtf16(FillSource::AuthorEmail), p.authorEmail },
+        { QString::fromUtf16(FillSource::WebsiteUrl), p.websiteUrl },
+        { QString::fromUtf16(FillSource::WebsiteKeywords), p.websiteKeywords },
+        { QString::fromUtf16(FillSource::ExtraThumbnail), p.extraThumbnail },
+        { QString::fromUtf16(FillSource::ExtraRssTitle), p.extraRssTitle },
+        { QString::fromUtf16(FillSource::ExtraRSSAdress), p.extraRssAdress },
     };
 }
 
@@ -389,7 +388,7 @@ void TWebsiteInfo::ApplyNextRule()
 void TWebsiteInfo::SetProfileCaption()
 {
     QHash<QString, QString> texts;
-    if (ReadCatalogueSection(kSection, {u"Title"_s, u"Profile"_s}, &texts))
+    if (ReadCatalogueSection(kSection, { u"Title"_s, u"Profile"_s }, &texts))
         setWindowTitle(texts.value(u"Title"_s) + u" | "_s + texts.value(u"Profile"_s) + m_project->text());
     else
         setWindowTitle(m_project->text());
@@ -418,11 +417,11 @@ void TWebsiteInfo::AlignLabelColumns()
             w = qMax(w, l->sizeHint().width());
         return w;
     };
-    const int left = widest({m_createNewLabel, m_existingLabel, m_ownerNameLabel, m_ownerPhoneLabel, m_websiteUrlLabel, m_websiteTitleLabel,
-                             m_thumbUrlLabel});
-    const int right = widest({m_ownerMailLabel, m_ownerLocationLabel, m_websiteKeywordsLabel,
-                              m_websiteDescriptionLabel, m_feedTitleLabel, m_feedUrlLabel});
-    for (QGridLayout* grid : {m_mainGrid, m_extraGrid}) {
+    const int left = widest({ m_createNewLabel, m_existingLabel, m_ownerNameLabel, m_ownerPhoneLabel,
+        m_websiteUrlLabel, m_websiteTitleLabel, m_thumbUrlLabel });
+    const int right = widest({ m_ownerMailLabel, m_ownerLocationLabel, m_websiteKeywordsLabel,
+        m_websiteDescriptionLabel, m_feedTitleLabel, m_feedUrlLabel });
+    for (QGridLayout* grid : { m_mainGrid, m_extraGrid }) {
         grid->setColumnMinimumWidth(0, left);
         grid->setColumnMinimumWidth(3, right);
     }
@@ -447,31 +446,31 @@ void TWebsiteInfo::FormShow()
     QString title;
     QString noProfile;
     ApplyCatalogue(this, kSection,
-                   {
-                       {u"Title"_s, Store(title)},
-                       {u"NoProfile"_s, Store(noProfile)},
-                       {u"ProfileBar"_s, Text(m_profileBar)},
-                       {u"CreateNewLabel"_s, Text(m_createNewLabel)},
-                       {u"CreateBtn"_s, Text(m_createBtn)},
-                       {u"ExistingLabel"_s, Text(m_existingLabel)},
-                       {u"LoadBtn"_s, Text(m_loadBtn)},
-                       {u"DeleteBtn"_s, Text(m_deleteBtn)},
-                       {u"MainGroup"_s, Text(m_mainGroup)},
-                       {u"OwnerNameLabel"_s, Text(m_ownerNameLabel)},
-                       {u"OwnerPhoneLabel"_s, Text(m_ownerPhoneLabel)},
-                       {u"WebsiteUrlLabel"_s, Text(m_websiteUrlLabel)},
-                       {u"WebsiteKeywordsLabel"_s, Text(m_websiteKeywordsLabel)},
-                       {u"OwnerMailLabel"_s, Text(m_ownerMailLabel)},
-                       {u"OwnerLocationLabel"_s, Text(m_ownerLocationLabel)},
-                       {u"WebsiteTitleLabel"_s, Text(m_websiteTitleLabel)},
-                       {u"WebsiteDescriptionLabel"_s, Text(m_websiteDescriptionLabel)},
-                       {u"ExtraGroup"_s, Text(m_extraGroup)},
-                       {u"ThumbUrlLabel"_s, Text(m_thumbUrlLabel)},
-                       {u"FeedTitleLabel"_s, Text(m_feedTitleLabel)},
-                       {u"FeedUrlLabel"_s, Text(m_feedUrlLabel)},
-                       {u"CloseBtn"_s, Text(m_closeBtn)},
-                       {u"NextBtn"_s, Text(m_nextBtn)},
-                   });
+        {
+            { u"Title"_s, Store(title) },
+            { u"NoProfile"_s, Store(noProfile) },
+            { u"ProfileBar"_s, Text(m_profileBar) },
+            { u"CreateNewLabel"_s, Text(m_createNewLabel) },
+            { u"CreateBtn"_s, Text(m_createBtn) },
+            { u"ExistingLabel"_s, Text(m_existingLabel) },
+            { u"LoadBtn"_s, Text(m_loadBtn) },
+            { u"DeleteBtn"_s, Text(m_deleteBtn) },
+            { u"MainGroup"_s, Text(m_mainGroup) },
+            { u"OwnerNameLabel"_s, Text(m_ownerNameLabel) },
+            { u"OwnerPhoneLabel"_s, Text(m_ownerPhoneLabel) },
+            { u"WebsiteUrlLabel"_s, Text(m_websiteUrlLabel) },
+            { u"WebsiteKeywordsLabel"_s, Text(m_websiteKeywordsLabel) },
+            { u"OwnerMailLabel"_s, Text(m_ownerMailLabel) },
+            { u"OwnerLocationLabel"_s, Text(m_ownerLocationLabel) },
+            { u"WebsiteTitleLabel"_s, Text(m_websiteTitleLabel) },
+            { u"WebsiteDescriptionLabel"_s, Text(m_websiteDescriptionLabel) },
+            { u"ExtraGroup"_s, Text(m_extraGroup) },
+            { u"ThumbUrlLabel"_s, Text(m_thumbUrlLabel) },
+            { u"FeedTitleLabel"_s, Text(m_feedTitleLabel) },
+            { u"FeedUrlLabel"_s, Text(m_feedUrlLabel) },
+            { u"CloseBtn"_s, Text(m_closeBtn) },
+            { u"NextBtn"_s, Text(m_nextBtn) },
+        });
     AlignLabelColumns();
     // Without a catalogue the caption keeps its last text.
     if (!CurrentCatalogueFile().isEmpty())
@@ -502,10 +501,11 @@ void TWebsiteInfo::CreateBtnClick()
     // The name becomes a file name; a refused one writes nothing.
     const ProfileNameProblem problem = CheckProfileName(name, ProfileNames());
     if (problem != ProfileNameProblem::None) {
-        static const char16_t* const keys[] = {u"", u"NameEmpty", u"NameInvalid", u"NameReserved", u"NameExists"};
+        static const char16_t* const keys[]
+            = { u"", u"NameEmpty", u"NameInvalid", u"NameReserved", u"NameExists" };
         const QString key = QString::fromUtf16(keys[int(problem)]);
         QHash<QString, QString> texts;
-        ReadCatalogueSection(kSection, {key}, &texts);
+        ReadCatalogueSection(kSection, { key }, &texts);
         const QString text = texts.value(key);
         ShowNameMessage(text.isEmpty() ? ProfileNameProblemText(problem) : text);
         return;
@@ -524,9 +524,9 @@ void TWebsiteInfo::CreateBtnClick()
     }
     m_profileList->setCurrentIndex(m_profileList->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
 
-    for (QLineEdit* edit : {m_authorName, m_authorPhone, m_authorCity, m_authorEmail, m_websiteUrl,
-                            m_websiteKeywords, m_websiteTitle, m_websiteDescription, m_extraThumbnail,
-                            m_extraRssTitle, m_extraRssAdress})
+    for (QLineEdit* edit :
+        { m_authorName, m_authorPhone, m_authorCity, m_authorEmail, m_websiteUrl, m_websiteKeywords,
+            m_websiteTitle, m_websiteDescription, m_extraThumbnail, m_extraRssTitle, m_extraRssAdress })
         edit->clear();
     m_titleList->clear();
     m_descriptionList->clear();
@@ -664,7 +664,7 @@ void TWebsiteInfo::NextBtnClick()
     Save();
     if (m_commands) {
         m_commands->setMainCaption(m_commands->applicationTitle() + u' ' + m_commands->versionText()
-                                   + u" [ "_s + m_project->text() + u" ]"_s);
+            + u" [ "_s + m_project->text() + u" ]"_s);
         m_commands->setSelectEnabled(true);
         m_commands->setReportEnabled(true);
     }
@@ -691,15 +691,15 @@ void TWebsiteInfo::ProfileEditClick()
 void TWebsiteInfo::CloseProfile()
 {
     m_project->clear();
-    for (QLineEdit* edit : {m_authorName, m_authorPhone, m_websiteUrl, m_websiteKeywords, m_authorEmail,
-                            m_authorCity, m_extraThumbnail, m_extraRssTitle, m_extraRssAdress,
-                            m_websiteTitle, m_websiteDescription})
+    for (QLineEdit* edit :
+        { m_authorName, m_authorPhone, m_websiteUrl, m_websiteKeywords, m_authorEmail, m_authorCity,
+            m_extraThumbnail, m_extraRssTitle, m_extraRssAdress, m_websiteTitle, m_websiteDescription })
         edit->clear();
     m_titleList->clear();
     m_descriptionList->clear();
     m_profileList->setCurrentIndex(-1);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_loadBtn, m_deleteBtn, m_addTitleBtn, m_addDescBtn,
-                                                      m_delTitleBtn, m_delDescBtn})
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_loadBtn, m_deleteBtn, m_addTitleBtn, m_addDescBtn, m_delTitleBtn, m_delDescBtn })
         w->setEnabled(false);
     setWindowTitle(u"Website Info | No profile Used"_s);
 }

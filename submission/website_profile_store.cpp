@@ -109,11 +109,11 @@ bool IsReservedDeviceName(const QString& name)
 {
     // Windows ignores an extension and trailing blanks after a device name.
     const QString base = name.section(u'.', 0, 0).trimmed().toUpper();
-    static const QStringList fixed = {u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s};
+    static const QStringList fixed = { u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s };
     if (fixed.contains(base))
         return true;
-    return base.size() == 4 && (base.startsWith(u"COM"_s) || base.startsWith(u"LPT"_s))
-        && base.at(3) >= u'1' && base.at(3) <= u'9';
+    return base.size() == 4 && (base.startsWith(u"COM"_s) || base.startsWith(u"LPT"_s)) && base.at(3) >= u'1'
+        && base.at(3) <= u'9';
 }
 
 bool HasInvalidCharacters(const QString& name)
@@ -191,7 +191,7 @@ WebsiteProfile LoadWebsiteProfile(const QString& name)
 void CreateWebsiteProfileFile(const QString& name)
 {
     IniFile ini(UsableProfileFile(name));
-    WriteProfile(ini, WebsiteProfile{});
+    WriteProfile(ini, WebsiteProfile {});
 }
 
 QString DeleteWebsiteProfile(const QString& name, QStringList& list, int index)

@@ -72,8 +72,7 @@ protected:
         m_window->show();
     }
 
-    template<typename T = QWidget>
-    T* get(const char* name) const
+    template <typename T = QWidget> T* get(const char* name) const
     {
         T* w = m_window->findChild<T*>(QLatin1String(name));
         if (!w)
@@ -117,7 +116,10 @@ protected:
         typeInto("arventName", name);
         click("CreateBtn");
     }
-    QByteArray profileBytes(const QString& name) const { return m_data.read(u"arvent/"_s + name + u".vlm"_s); }
+    QByteArray profileBytes(const QString& name) const
+    {
+        return m_data.read(u"arvent/"_s + name + u".vlm"_s);
+    }
 
     test::TempDataFolder m_data;
     FakeMainWindow m_main;
@@ -139,10 +141,10 @@ TEST_F(WebsiteInfoTest, WithoutProfileOnlyCreateListAndCloseWork)
     open();
     EXPECT_EQ(m_window->windowTitle(), u"Website Info | No profile used!"_s);
     EXPECT_EQ(m_window->size(), QSize(719, 487));
-    for (const char* name : {"CreateBtn", "LoadBtn", "DeleteBtn", "MainGroup", "ExtraGroup", "NextBtn",
-                             "AddTitleBtn", "DelTitleBtn", "AddDescBtn", "DelDescBtn"})
+    for (const char* name : { "CreateBtn", "LoadBtn", "DeleteBtn", "MainGroup", "ExtraGroup", "NextBtn",
+             "AddTitleBtn", "DelTitleBtn", "AddDescBtn", "DelDescBtn" })
         EXPECT_FALSE(enabled(name)) << name;
-    for (const char* name : {"arventName", "ProfileList", "CloseBtn"})
+    for (const char* name : { "arventName", "ProfileList", "CloseBtn" })
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_FALSE(get("Project")->isVisible());
     EXPECT_EQ(text("WebsiteUrl"), u"http://"_s);
@@ -151,7 +153,7 @@ TEST_F(WebsiteInfoTest, WithoutProfileOnlyCreateListAndCloseWork)
 TEST_F(WebsiteInfoTest, CreateNeedsThreeCharactersAndOpensAnEmptyProfile)
 {
     selectLanguage("English");
-    existingProfile(u"Old Site"_s, Sample(u"Someone"_s, {u"T1"_s}, {u"D1"_s}));
+    existingProfile(u"Old Site"_s, Sample(u"Someone"_s, { u"T1"_s }, { u"D1"_s }));
     open();
     chooseProfile(0);
     EXPECT_EQ(text("AuthorName"), u"Someone"_s);
@@ -164,13 +166,13 @@ TEST_F(WebsiteInfoTest, CreateNeedsThreeCharactersAndOpensAnEmptyProfile)
 
     EXPECT_EQ(m_window->ProjectName(), u"abc"_s);
     EXPECT_EQ(get<QComboBox>("ProfileList")->currentText(), u"abc"_s);
-    EXPECT_EQ(ReadProfileList(), (QStringList{u"Old Site"_s, u"abc"_s}));
+    EXPECT_EQ(ReadProfileList(), (QStringList { u"Old Site"_s, u"abc"_s }));
     EXPECT_TRUE(profileBytes(u"abc"_s).startsWith("[Owner]\r\nName=\r\n"));
     EXPECT_EQ(m_window->windowTitle(), u"Website Info | Profile: abc"_s);
-    for (const char* name : {"AuthorName", "WebsiteUrl", "ExtraThumbnail", "ExtraRSSAdress", "arventName"})
+    for (const char* name : { "AuthorName", "WebsiteUrl", "ExtraThumbnail", "ExtraRSSAdress", "arventName" })
         EXPECT_TRUE(text(name).isEmpty()) << name;
     EXPECT_TRUE(entries("TitleList").isEmpty());
-    for (const char* name : {"LoadBtn", "DeleteBtn", "MainGroup", "ExtraGroup"})
+    for (const char* name : { "LoadBtn", "DeleteBtn", "MainGroup", "ExtraGroup" })
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_FALSE(enabled("CreateBtn"));
     EXPECT_FALSE(enabled("NextBtn"));
@@ -188,7 +190,8 @@ TEST_F(WebsiteInfoTest, RefusedNamesShowAMessageAndWriteNothing)
     existingProfile(u"Shop"_s, {});
     const QByteArray list = m_data.read(u"arvent/profiles.vlm"_s);
     open();
-    for (const QString& name : {u"SHOP"_s, u"CON"_s, u"lpt1.txt"_s, u"../x"_s, u"a/b/c"_s, u"why?"_s, u"   "_s}) {
+    for (const QString& name :
+        { u"SHOP"_s, u"CON"_s, u"lpt1.txt"_s, u"../x"_s, u"a/b/c"_s, u"why?"_s, u"   "_s }) {
         SCOPED_TRACE(qPrintable(name));
         edit("arventName")->clear();
         create(name);
@@ -219,8 +222,8 @@ TEST_F(WebsiteInfoTest, TitlesAndDescriptionsNewestOnTopWithNextRule)
     EXPECT_FALSE(enabled("AddTitleBtn"));
     typeInto("WebsiteTitle", u"Bb"_s);
     click("AddTitleBtn");
-    EXPECT_EQ(entries("TitleList"), (QStringList{u"Bb"_s, u"Aa"_s}));
-    EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s).titles, (QStringList{u"Bb"_s, u"Aa"_s}));
+    EXPECT_EQ(entries("TitleList"), (QStringList { u"Bb"_s, u"Aa"_s }));
+    EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s).titles, (QStringList { u"Bb"_s, u"Aa"_s }));
     EXPECT_FALSE(enabled("NextBtn")) << "a title but no description";
 
     typeInto("WebsiteDescription", u"Dd"_s);
@@ -232,20 +235,20 @@ TEST_F(WebsiteInfoTest, TitlesAndDescriptionsNewestOnTopWithNextRule)
     EXPECT_EQ(text("WebsiteTitle"), u"Aa"_s);
     EXPECT_TRUE(enabled("DelTitleBtn"));
     click("DelTitleBtn");
-    EXPECT_EQ(entries("TitleList"), QStringList{u"Bb"_s});
-    EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s).titles, QStringList{u"Bb"_s});
+    EXPECT_EQ(entries("TitleList"), QStringList { u"Bb"_s });
+    EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s).titles, QStringList { u"Bb"_s });
 
     // No entry selected now: a further click changes and saves nothing.
     QFile::remove(m_data.file(u"arvent/Alpha.vlm"_s));
     click("DelTitleBtn");
-    EXPECT_EQ(entries("TitleList"), QStringList{u"Bb"_s});
+    EXPECT_EQ(entries("TitleList"), QStringList { u"Bb"_s });
     EXPECT_FALSE(QFile::exists(m_data.file(u"arvent/Alpha.vlm"_s)));
 
     clickEntry("DescriptionList", 0);
     click("DelDescBtn");
     EXPECT_TRUE(entries("DescriptionList").isEmpty());
     EXPECT_FALSE(enabled("NextBtn"));
-    EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s).descriptions, QStringList{u"0"_s});
+    EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s).descriptions, QStringList { u"0"_s });
 }
 
 TEST_F(WebsiteInfoTest, AClickIntoAnEditSavesButTheKeyboardDoesNot)
@@ -270,8 +273,8 @@ TEST_F(WebsiteInfoTest, AClickIntoAnEditSavesButTheKeyboardDoesNot)
 
 TEST_F(WebsiteInfoTest, ChoosingAnotherProfileSavesTheOpenOneFirst)
 {
-    existingProfile(u"First"_s, Sample(u"Ana"_s, {u"T1"_s}, {u"D1"_s}));
-    existingProfile(u"Second"_s, Sample(u"Bogdan"_s, {u"T2"_s, u"T3"_s}, {}));
+    existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, { u"D1"_s }));
+    existingProfile(u"Second"_s, Sample(u"Bogdan"_s, { u"T2"_s, u"T3"_s }, {}));
     open();
     chooseProfile(0);
     EXPECT_EQ(text("AuthorName"), u"Ana"_s);
@@ -283,16 +286,16 @@ TEST_F(WebsiteInfoTest, ChoosingAnotherProfileSavesTheOpenOneFirst)
     EXPECT_EQ(LoadWebsiteProfile(u"First"_s).authorName, u"Ana Pop"_s);
     EXPECT_EQ(m_window->ProjectName(), u"Second"_s);
     EXPECT_EQ(text("AuthorName"), u"Bogdan"_s);
-    EXPECT_EQ(entries("TitleList"), (QStringList{u"T2"_s, u"T3"_s}));
+    EXPECT_EQ(entries("TitleList"), (QStringList { u"T2"_s, u"T3"_s }));
     // An emptied list is stored as "0" and comes back as that one entry.
-    EXPECT_EQ(entries("DescriptionList"), QStringList{u"0"_s});
+    EXPECT_EQ(entries("DescriptionList"), QStringList { u"0"_s });
     EXPECT_TRUE(enabled("NextBtn"));
     EXPECT_EQ(m_window->windowTitle(), u"Second"_s);
 }
 
 TEST_F(WebsiteInfoTest, LoadDiscardsUnsavedEdits)
 {
-    existingProfile(u"First"_s, Sample(u"Ana"_s, {u"T1"_s}, {}));
+    existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, {}));
     open();
     chooseProfile(0);
     edit("AuthorName")->selectAll();
@@ -304,7 +307,7 @@ TEST_F(WebsiteInfoTest, LoadDiscardsUnsavedEdits)
 
 TEST_F(WebsiteInfoTest, NextSavesOpensSelectionAndCloses)
 {
-    existingProfile(u"First"_s, Sample(u"Ana"_s, {u"T1"_s}, {u"D1"_s}));
+    existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, { u"D1"_s }));
     open();
     chooseProfile(0);
     typeInto("AuthorName", u"!"_s);
@@ -316,13 +319,13 @@ TEST_F(WebsiteInfoTest, NextSavesOpensSelectionAndCloses)
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_EQ(LoadWebsiteProfile(u"First"_s).authorName, u"Ana!"_s);
     EXPECT_EQ(m_main.captions.mid(m_main.captions.size() - 2),
-              (QStringList{u"Arvent 5.5 [ First ]"_s, u"Arvent [ First ]"_s}));
+        (QStringList { u"Arvent 5.5 [ First ]"_s, u"Arvent [ First ]"_s }));
 }
 
 TEST_F(WebsiteInfoTest, ShowingAgainResetsTheCaptionFromTheCatalogue)
 {
     selectLanguage("English");
-    existingProfile(u"First"_s, Sample(u"Ana"_s, {u"T1"_s}, {u"D1"_s}));
+    existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, { u"D1"_s }));
     open();
     chooseProfile(0);
     EXPECT_EQ(m_window->windowTitle(), u"Website Info | Profile: First"_s);
@@ -344,7 +347,7 @@ TEST_F(WebsiteInfoTest, ShowingAgainResetsTheCaptionFromTheCatalogue)
 
 TEST_F(WebsiteInfoTest, DeleteKeepsFieldTextsAndDisablesTheGroups)
 {
-    existingProfile(u"First"_s, Sample(u"Ana"_s, {u"T1"_s}, {u"D1"_s}));
+    existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, { u"D1"_s }));
     existingProfile(u"Second"_s, {});
     open();
     chooseProfile(0);
@@ -359,14 +362,14 @@ TEST_F(WebsiteInfoTest, DeleteKeepsFieldTextsAndDisablesTheGroups)
     EXPECT_EQ(question, u"First ?"_s);
     EXPECT_FALSE(m_window->DeleteDialog()->isVisible());
     EXPECT_FALSE(QFile::exists(m_data.file(u"arvent/First.vlm"_s)));
-    EXPECT_EQ(ReadProfileList(), QStringList{u"Second"_s});
+    EXPECT_EQ(ReadProfileList(), QStringList { u"Second"_s });
     auto* list = get<QComboBox>("ProfileList");
     EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_TRUE(m_window->ProjectName().isEmpty());
     EXPECT_EQ(text("AuthorName"), u"Ana"_s);
-    EXPECT_EQ(entries("TitleList"), QStringList{u"T1"_s});
-    for (const char* name : {"LoadBtn", "DeleteBtn", "MainGroup", "ExtraGroup", "NextBtn"})
+    EXPECT_EQ(entries("TitleList"), QStringList { u"T1"_s });
+    for (const char* name : { "LoadBtn", "DeleteBtn", "MainGroup", "ExtraGroup", "NextBtn" })
         EXPECT_FALSE(enabled(name)) << name;
     EXPECT_EQ(m_window->windowTitle(), u"Website Info | No profile used!"_s);
 
@@ -379,7 +382,7 @@ TEST_F(WebsiteInfoTest, DeleteKeepsFieldTextsAndDisablesTheGroups)
 
 TEST_F(WebsiteInfoTest, AFailedDeletionShowsTheCodeAndChangesNothing)
 {
-    existingProfile(u"First"_s, Sample(u"Ana"_s, {u"T1"_s}, {u"D1"_s}));
+    existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, { u"D1"_s }));
     open();
     chooseProfile(0);
     QFile::remove(m_data.file(u"arvent/First.vlm"_s));
@@ -399,7 +402,7 @@ TEST_F(WebsiteInfoTest, AFailedDeletionShowsTheCodeAndChangesNothing)
     EXPECT_EQ(message, u"Your website profile was not succesfully removed, error = 2"_s);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(m_window->ProjectName(), u"First"_s);
-    EXPECT_EQ(ReadProfileList(), QStringList{u"First"_s});
+    EXPECT_EQ(ReadProfileList(), QStringList { u"First"_s });
     EXPECT_TRUE(enabled("MainGroup"));
 }
 
@@ -421,7 +424,7 @@ void BlockFolder(const QString& folder)
 
 TEST_F(WebsiteInfoTest, AnUnwritableFolderEndsTheActionAndIsLogged)
 {
-    existingProfile(u"First"_s, Sample(u"Ana"_s, {u"T1"_s}, {u"D1"_s}));
+    existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, { u"D1"_s }));
     open();
     chooseProfile(0);
     BlockFolder(m_data.file(u"arvent"_s));
@@ -439,13 +442,13 @@ TEST_F(WebsiteInfoTest, AnUnwritableFolderEndsTheActionAndIsLogged)
 
     typeInto("WebsiteTitle", u"New title"_s);
     click("AddTitleBtn");
-    EXPECT_EQ(entries("TitleList"), (QStringList{u"New title"_s, u"T1"_s}));
+    EXPECT_EQ(entries("TitleList"), (QStringList { u"New title"_s, u"T1"_s }));
     EXPECT_TRUE(enabled("NextBtn"));
 }
 
 TEST_F(WebsiteInfoTest, ValuesForTheFillEngineAndTheSessionStop)
 {
-    existingProfile(u"First"_s, Sample(u"Ana"_s, {u"T1"_s}, {u"D1"_s}));
+    existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, { u"D1"_s }));
     open();
     chooseProfile(0);
     const QHash<QString, QString> values = m_window->CurrentFillValues();
@@ -453,7 +456,7 @@ TEST_F(WebsiteInfoTest, ValuesForTheFillEngineAndTheSessionStop)
     EXPECT_EQ(values.value(u"AuthorName"_s), u"Ana"_s);
     EXPECT_EQ(values.value(u"WebsiteUrl"_s), u"http://example.org/"_s);
     EXPECT_TRUE(values.contains(u"ExtraRSSAdress"_s));
-    EXPECT_EQ(m_window->Titles(), QStringList{u"T1"_s});
+    EXPECT_EQ(m_window->Titles(), QStringList { u"T1"_s });
     EXPECT_EQ(m_window->ProfileFile(), m_data.file(u"arvent/First.vlm"_s));
 
     m_window->CloseProfile();
@@ -472,15 +475,15 @@ TEST_F(WebsiteInfoTest, Screenshots)
     const QString dir = qEnvironmentVariable("VELMORA_SHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "VELMORA_SHOT_DIR not set";
-    for (const char* language : {"English", "Romanian"}) {
+    for (const char* language : { "English", "Romanian" }) {
         selectLanguage(language);
         m_window.reset();
         QFile::remove(m_data.file(u"arvent/profiles.vlm"_s));
         for (const QString& f : QDir(m_data.file(u"arvent"_s)).entryList(QDir::Files))
             QFile::remove(m_data.file(u"arvent/"_s + f));
         existingProfile(u"Tea House"_s,
-                        Sample(u"Ana Pop"_s, {u"The Tea House"_s, u"Tea House - herbal teas"_s},
-                               {u"Herbal teas from the Carpathians."_s}));
+            Sample(u"Ana Pop"_s, { u"The Tea House"_s, u"Tea House - herbal teas"_s },
+                { u"Herbal teas from the Carpathians."_s }));
         existingProfile(u"Bike Shop"_s, {});
         open();
         chooseProfile(0);

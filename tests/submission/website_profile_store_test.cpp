@@ -50,8 +50,8 @@ WebsiteProfile Filled()
     p.authorEmail = u"ana@example.org"_s;
     p.websiteUrl = u"http://example.org/"_s;
     p.websiteKeywords = u"tea, herbs"_s;
-    p.titles = {u"B"_s, u"A"_s};
-    p.descriptions = {u"Second"_s, u"First"_s};
+    p.titles = { u"B"_s, u"A"_s };
+    p.descriptions = { u"Second"_s, u"First"_s };
     p.extraThumbnail = u"http://example.org/t.png"_s;
     p.extraRssTitle = u"News"_s;
     p.extraRssAdress = u"http://example.org/rss"_s;
@@ -62,9 +62,9 @@ TEST_F(ProfileStoreTest, NewProfileFileHasTheDocumentedLayout)
 {
     CreateWebsiteProfileFile(u"Alpha"_s);
     EXPECT_EQ(fileBytes(u"Alpha"_s),
-              QByteArray("[Owner]\r\nName=\r\nPhone=\r\nLocation=\r\nEmail=\r\nUrl=\r\nKeywords=\r\n"
-                         "TitleCount=0\r\nTitle-0=0\r\nDescriptionCount=0\r\nDescription-0=0\r\n"
-                         "[Extra]\r\nThumbnailUrl=\r\nFeedTitle=\r\nFeedUrl=\r\n"));
+        QByteArray("[Owner]\r\nName=\r\nPhone=\r\nLocation=\r\nEmail=\r\nUrl=\r\nKeywords=\r\n"
+                   "TitleCount=0\r\nTitle-0=0\r\nDescriptionCount=0\r\nDescription-0=0\r\n"
+                   "[Extra]\r\nThumbnailUrl=\r\nFeedTitle=\r\nFeedUrl=\r\n"));
 }
 
 TEST_F(ProfileStoreTest, SaveWritesListsNewestFirstWithIndexOfLastEntry)
@@ -72,10 +72,10 @@ TEST_F(ProfileStoreTest, SaveWritesListsNewestFirstWithIndexOfLastEntry)
     CreateWebsiteProfileFile(u"Alpha"_s);
     SaveWebsiteProfile(u"Alpha"_s, Filled());
     EXPECT_EQ(ownerLines(u"Alpha"_s),
-              (QStringList{u"Name=Ana Pop"_s, u"Phone=+40 21 555"_s, u"Location=Cluj"_s,
-                           u"Email=ana@example.org"_s, u"Url=http://example.org/"_s, u"Keywords=tea, herbs"_s,
-                           u"TitleCount=1"_s, u"Title-0=B"_s, u"DescriptionCount=1"_s, u"Description-0=Second"_s,
-                           u"Title-1=A"_s, u"Description-1=First"_s}));
+        (QStringList { u"Name=Ana Pop"_s, u"Phone=+40 21 555"_s, u"Location=Cluj"_s,
+            u"Email=ana@example.org"_s, u"Url=http://example.org/"_s, u"Keywords=tea, herbs"_s,
+            u"TitleCount=1"_s, u"Title-0=B"_s, u"DescriptionCount=1"_s, u"Description-0=Second"_s,
+            u"Title-1=A"_s, u"Description-1=First"_s }));
     EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s), Filled());
 }
 
@@ -91,15 +91,12 @@ struct ListCase
 TEST_F(ProfileStoreTest, ShrinkingAndEmptyingLists)
 {
     const std::vector<ListCase> cases = {
-        {"emptied list reads back as one entry \"0\"",
-         {{u"d1"_s, u"d2"_s}, {}},
-         {u"0"_s},
-         {u"Description-0=0"_s, u"Description-1=d2"_s}},
-        {"three of five removed: stale keys stay, not shown",
-         {{u"e"_s, u"d"_s, u"c"_s, u"b"_s, u"a"_s}, {u"e"_s, u"a"_s}},
-         {u"e"_s, u"a"_s},
-         {u"Description-0=e"_s, u"Description-1=a"_s, u"Description-2=c"_s, u"Description-3=b"_s,
-          u"Description-4=a"_s}},
+        { "emptied list reads back as one entry \"0\"", { { u"d1"_s, u"d2"_s }, {} }, { u"0"_s },
+            { u"Description-0=0"_s, u"Description-1=d2"_s } },
+        { "three of five removed: stale keys stay, not shown",
+            { { u"e"_s, u"d"_s, u"c"_s, u"b"_s, u"a"_s }, { u"e"_s, u"a"_s } }, { u"e"_s, u"a"_s },
+            { u"Description-0=e"_s, u"Description-1=a"_s, u"Description-2=c"_s, u"Description-3=b"_s,
+                u"Description-4=a"_s } },
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +109,8 @@ TEST_F(ProfileStoreTest, ShrinkingAndEmptyingLists)
         EXPECT_EQ(LoadWebsiteProfile(u"Shrink"_s).descriptions, c.expectedLoaded);
         const QStringList lines = ownerLines(u"Shrink"_s);
         EXPECT_EQ(lines.filter(u"Description-"_s), c.expectedKeys);
-        EXPECT_TRUE(lines.contains(u"DescriptionCount=%1"_s.arg(qMax<qsizetype>(0, c.saves.back().size() - 1))));
+        EXPECT_TRUE(
+            lines.contains(u"DescriptionCount=%1"_s.arg(qMax<qsizetype>(0, c.saves.back().size() - 1))));
     }
 }
 
@@ -133,8 +131,8 @@ TEST_F(ProfileStoreTest, ValuesThatAreHardForIniSurviveARoundTrip)
 {
     WebsiteProfile p;
     p.authorName = u"Ștefan Țurcanu"_s; // not Windows-1252: the file turns UTF-16
-    p.titles = {u"a=b"_s, u"[not a section]"_s, QString(2000, u'x')};
-    p.descriptions = {u";not a comment"_s};
+    p.titles = { u"a=b"_s, u"[not a section]"_s, QString(2000, u'x') };
+    p.descriptions = { u";not a comment"_s };
     SaveWebsiteProfile(u"Hard"_s, p);
     EXPECT_EQ(LoadWebsiteProfile(u"Hard"_s), p);
 }
@@ -149,19 +147,23 @@ struct BadFileCase
 TEST_F(ProfileStoreTest, OddProfileFilesLoadWhatIsThere)
 {
     const std::vector<BadFileCase> cases = {
-        {"gap at index 1 with count 2", "TitleCount=2\r\nTitle-0=a\r\nTitle-2=c\r\n", {u"a"_s, u"c"_s}},
-        {"count -1", "TitleCount=-1\r\nTitle-0=a\r\n", {}},
-        {"count 99999", "TitleCount=99999\r\nTitle-0=a\r\nTitle-7=h\r\nTitle-100000=z\r\n", {u"a"_s, u"h"_s}},
-        {"count in hexadecimal", "TitleCount=0x1\r\nTitle-0=a\r\nTitle-1=b\r\nTitle-2=c\r\n", {u"a"_s, u"b"_s}},
-        {"count abc: run from 0 to the first gap", "TitleCount=abc\r\nTitle-0=a\r\nTitle-1=b\r\nTitle-3=d\r\n",
-         {u"a"_s, u"b"_s}},
-        {"no count", "Title-1=b\r\nTitle-0=a\r\n", {u"a"_s, u"b"_s}},
-        {"no count, no index 0", "Title-1=b\r\n", {}},
-        {"keys in another case and odd spellings", "titlecount=2\r\nTITLE-0=a\r\nTitle-01=x\r\nTitle-+1=y\r\nTitle-2=c\r\n",
-         {u"a"_s, u"c"_s}},
-        {"duplicate key: first line wins", "TitleCount=0\r\nTitle-0=first\r\nTitle-0=second\r\n", {u"first"_s}},
-        {"= and [ inside values", "TitleCount=1\r\nTitle-0=a=b\r\nTitle-1=[x]\r\n", {u"a=b"_s, u"[x]"_s}},
-        {"empty lines between keys", "\r\nTitleCount=1\r\n\r\nTitle-0=a\r\n\r\nTitle-1=b\r\n", {u"a"_s, u"b"_s}},
+        { "gap at index 1 with count 2", "TitleCount=2\r\nTitle-0=a\r\nTitle-2=c\r\n", { u"a"_s, u"c"_s } },
+        { "count -1", "TitleCount=-1\r\nTitle-0=a\r\n", {} },
+        { "count 99999", "TitleCount=99999\r\nTitle-0=a\r\nTitle-7=h\r\nTitle-100000=z\r\n",
+            { u"a"_s, u"h"_s } },
+        { "count in hexadecimal", "TitleCount=0x1\r\nTitle-0=a\r\nTitle-1=b\r\nTitle-2=c\r\n",
+            { u"a"_s, u"b"_s } },
+        { "count abc: run from 0 to the first gap",
+            "TitleCount=abc\r\nTitle-0=a\r\nTitle-1=b\r\nTitle-3=d\r\n", { u"a"_s, u"b"_s } },
+        { "no count", "Title-1=b\r\nTitle-0=a\r\n", { u"a"_s, u"b"_s } },
+        { "no count, no index 0", "Title-1=b\r\n", {} },
+        { "keys in another case and odd spellings",
+            "titlecount=2\r\nTITLE-0=a\r\nTitle-01=x\r\nTitle-+1=y\r\nTitle-2=c\r\n", { u"a"_s, u"c"_s } },
+        { "duplicate key: first line wins", "TitleCount=0\r\nTitle-0=first\r\nTitle-0=second\r\n",
+            { u"first"_s } },
+        { "= and [ inside values", "TitleCount=1\r\nTitle-0=a=b\r\nTitle-1=[x]\r\n", { u"a=b"_s, u"[x]"_s } },
+        { "empty lines between keys", "\r\nTitleCount=1\r\n\r\nTitle-0=a\r\n\r\nTitle-1=b\r\n",
+            { u"a"_s, u"b"_s } },
     };
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,31 +180,32 @@ TEST_F(ProfileStoreTest, OddProfileFilesLoadWhatIsThere)
 TEST_F(ProfileStoreTest, LongTitleAndUtf16FileAndMissingFile)
 {
     putProfile(u"Long"_s, "[Owner]\r\nTitleCount=0\r\nTitle-0=" + QByteArray(2000, 'q') + "\r\n");
-    EXPECT_EQ(LoadWebsiteProfile(u"Long"_s).titles, QStringList{QString(2000, u'q')});
+    EXPECT_EQ(LoadWebsiteProfile(u"Long"_s).titles, QStringList { QString(2000, u'q') });
 
-    putProfile(u"Wide"_s, EncodeText(u"[Owner]\r\nName=Ioana Mărginean\r\nTitleCount=0\r\nTitle-0=Ceai\r\n"_s,
-                                     TextEncoding::Utf16LE));
+    putProfile(u"Wide"_s,
+        EncodeText(
+            u"[Owner]\r\nName=Ioana Mărginean\r\nTitleCount=0\r\nTitle-0=Ceai\r\n"_s, TextEncoding::Utf16LE));
     const WebsiteProfile wide = LoadWebsiteProfile(u"Wide"_s);
     EXPECT_EQ(wide.authorName, u"Ioana Mărginean"_s);
-    EXPECT_EQ(wide.titles, QStringList{u"Ceai"_s});
+    EXPECT_EQ(wide.titles, QStringList { u"Ceai"_s });
 
-    EXPECT_EQ(LoadWebsiteProfile(u"Nowhere"_s), WebsiteProfile{});
+    EXPECT_EQ(LoadWebsiteProfile(u"Nowhere"_s), WebsiteProfile {});
 }
 
 TEST_F(ProfileStoreTest, ProfileListFile)
 {
     EXPECT_TRUE(ReadProfileList().isEmpty());
 
-    m_data.write(u"arvent/profiles.vlm"_s,
-                 EncodeText(u"First\r\n\r\nȘcoala\r\n\r\nThird"_s, TextEncoding::Utf16LE));
-    EXPECT_EQ(ReadProfileList(), (QStringList{u"First"_s, u"Școala"_s, u"Third"_s}));
+    m_data.write(
+        u"arvent/profiles.vlm"_s, EncodeText(u"First\r\n\r\nȘcoala\r\n\r\nThird"_s, TextEncoding::Utf16LE));
+    EXPECT_EQ(ReadProfileList(), (QStringList { u"First"_s, u"Școala"_s, u"Third"_s }));
 
     QFile::remove(m_data.file(u"arvent/profiles.vlm"_s));
-    WriteProfileList({u"One"_s, u"Café"_s});
+    WriteProfileList({ u"One"_s, u"Café"_s });
     EXPECT_EQ(m_data.read(u"arvent/profiles.vlm"_s), QByteArray("One\r\nCaf\xe9\r\n"));
     // A name outside Windows-1252 is not lost.
-    WriteProfileList({u"One"_s, u"Două"_s});
-    EXPECT_EQ(ReadProfileList(), (QStringList{u"One"_s, u"Două"_s}));
+    WriteProfileList({ u"One"_s, u"Două"_s });
+    EXPECT_EQ(ReadProfileList(), (QStringList { u"One"_s, u"Două"_s }));
 }
 
 TEST_F(ProfileStoreTest, SubmissionRecordOnTheProfileFile)
@@ -215,7 +218,7 @@ TEST_F(ProfileStoreTest, SubmissionRecordOnTheProfileFile)
     UnmarkDirectorySubmitted(file, u"best links"_s);
     EXPECT_FALSE(IsDirectorySubmitted(file, u"Best Links"_s));
 
-    for (const QString& title : {u"a=b directory"_s, u"[Top] links"_s, u";semi"_s}) {
+    for (const QString& title : { u"a=b directory"_s, u"[Top] links"_s, u";semi"_s }) {
         SCOPED_TRACE(qPrintable(title));
         MarkDirectorySubmitted(file, title);
         EXPECT_TRUE(IsDirectorySubmitted(file, title));
@@ -230,20 +233,20 @@ TEST_F(ProfileStoreTest, DeleteRemovesFileAndListEntryOrReportsTheCode)
 {
     CreateWebsiteProfileFile(u"Alpha"_s);
     CreateWebsiteProfileFile(u"Beta"_s);
-    QStringList list = {u"Alpha"_s, u"Beta"_s};
+    QStringList list = { u"Alpha"_s, u"Beta"_s };
     WriteProfileList(list);
 
     EXPECT_EQ(DeleteWebsiteProfile(u"Alpha"_s, list, 0), QString());
-    EXPECT_EQ(list, QStringList{u"Beta"_s});
-    EXPECT_EQ(ReadProfileList(), QStringList{u"Beta"_s});
+    EXPECT_EQ(list, QStringList { u"Beta"_s });
+    EXPECT_EQ(ReadProfileList(), QStringList { u"Beta"_s });
     EXPECT_FALSE(QFile::exists(WebsiteProfileFile(u"Alpha"_s)));
 
     // The file is already gone: the code of "no such file", nothing changes.
-    QStringList again = {u"Alpha"_s, u"Beta"_s};
+    QStringList again = { u"Alpha"_s, u"Beta"_s };
     EXPECT_EQ(DeleteWebsiteProfile(u"Alpha"_s, again, 0),
-              u"Your website profile was not succesfully removed, error = 2"_s);
-    EXPECT_EQ(again, (QStringList{u"Alpha"_s, u"Beta"_s}));
-    EXPECT_EQ(ReadProfileList(), QStringList{u"Beta"_s});
+        u"Your website profile was not succesfully removed, error = 2"_s);
+    EXPECT_EQ(again, (QStringList { u"Alpha"_s, u"Beta"_s }));
+    EXPECT_EQ(ReadProfileList(), QStringList { u"Beta"_s });
 }
 
 TEST_F(ProfileStoreTest, WriteFailureThrowsAndKeepsTheOldFile)
@@ -258,7 +261,7 @@ TEST_F(ProfileStoreTest, WriteFailureThrowsAndKeepsTheOldFile)
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().startsWith(u"Unable to write to "_s)) << qPrintable(e.message());
     }
-    EXPECT_THROW(WriteProfileList({u"x"_s}), Error);
+    EXPECT_THROW(WriteProfileList({ u"x"_s }), Error);
 
     QDir().mkpath(m_data.file(u"arvent"_s));
     putProfile(u"Alpha"_s, before);
@@ -268,12 +271,12 @@ TEST_F(ProfileStoreTest, WriteFailureThrowsAndKeepsTheOldFile)
 TEST_F(ProfileStoreTest, NamesFromTheListNeverLeadOutOfTheFolder)
 {
     m_data.write(u"outside.vlm"_s, "[Owner]\r\nName=secret\r\n");
-    for (const QString& name : {u"../outside"_s, u"..\\outside"_s, u"sub/name"_s}) {
+    for (const QString& name : { u"../outside"_s, u"..\\outside"_s, u"sub/name"_s }) {
         SCOPED_TRACE(qPrintable(name));
         EXPECT_THROW(LoadWebsiteProfile(name), Error);
         EXPECT_THROW(SaveWebsiteProfile(name, Filled()), Error);
         EXPECT_THROW(CreateWebsiteProfileFile(name), Error);
-        QStringList list = {name};
+        QStringList list = { name };
         EXPECT_THROW(DeleteWebsiteProfile(name, list, 0), Error);
     }
     EXPECT_EQ(m_data.read(u"outside.vlm"_s), QByteArray("[Owner]\r\nName=secret\r\n"));
@@ -281,37 +284,37 @@ TEST_F(ProfileStoreTest, NamesFromTheListNeverLeadOutOfTheFolder)
 
 TEST(ProfileNameTest, RefusedAndAcceptedNames)
 {
-    const QStringList existing = {u"My Site"_s, u"Shop"_s};
+    const QStringList existing = { u"My Site"_s, u"Shop"_s };
     const std::vector<std::pair<QString, ProfileNameProblem>> cases = {
-        {u"Tea House"_s, ProfileNameProblem::None},
-        {u"café.com"_s, ProfileNameProblem::None},
-        {u"CONSOLE"_s, ProfileNameProblem::None},
-        {u"COM10"_s, ProfileNameProblem::None},
-        {u"   "_s, ProfileNameProblem::Empty},
-        {u""_s, ProfileNameProblem::Empty},
-        {u"a/b"_s, ProfileNameProblem::InvalidCharacters},
-        {u"a\\b"_s, ProfileNameProblem::InvalidCharacters},
-        {u"../up"_s, ProfileNameProblem::InvalidCharacters},
-        {u"x..y"_s, ProfileNameProblem::InvalidCharacters},
-        {u"tab\there"_s, ProfileNameProblem::InvalidCharacters},
-        {u"bell\u0007"_s, ProfileNameProblem::InvalidCharacters},
-        {u"what?"_s, ProfileNameProblem::InvalidCharacters},
-        {u"a<b>"_s, ProfileNameProblem::InvalidCharacters},
-        {u"c:drive"_s, ProfileNameProblem::InvalidCharacters},
-        {u"say \"hi\""_s, ProfileNameProblem::InvalidCharacters},
-        {u"pipe|"_s, ProfileNameProblem::InvalidCharacters},
-        {u"star*"_s, ProfileNameProblem::InvalidCharacters},
-        {u"ends with dot."_s, ProfileNameProblem::InvalidCharacters},
-        {u"ends with blank "_s, ProfileNameProblem::InvalidCharacters},
-        {u"CON"_s, ProfileNameProblem::ReservedName},
-        {u"con"_s, ProfileNameProblem::ReservedName},
-        {u"nul.txt"_s, ProfileNameProblem::ReservedName},
-        {u"Aux.tar.gz"_s, ProfileNameProblem::ReservedName},
-        {u"prn"_s, ProfileNameProblem::ReservedName},
-        {u"com1"_s, ProfileNameProblem::ReservedName},
-        {u"LPT9.doc"_s, ProfileNameProblem::ReservedName},
-        {u"my site"_s, ProfileNameProblem::AlreadyInList},
-        {u"SHOP"_s, ProfileNameProblem::AlreadyInList},
+        { u"Tea House"_s, ProfileNameProblem::None },
+        { u"café.com"_s, ProfileNameProblem::None },
+        { u"CONSOLE"_s, ProfileNameProblem::None },
+        { u"COM10"_s, ProfileNameProblem::None },
+        { u"   "_s, ProfileNameProblem::Empty },
+        { u""_s, ProfileNameProblem::Empty },
+        { u"a/b"_s, ProfileNameProblem::InvalidCharacters },
+        { u"a\\b"_s, ProfileNameProblem::InvalidCharacters },
+        { u"../up"_s, ProfileNameProblem::InvalidCharacters },
+        { u"x..y"_s, ProfileNameProblem::InvalidCharacters },
+        { u"tab\there"_s, ProfileNameProblem::InvalidCharacters },
+        { u"bell\u0007"_s, ProfileNameProblem::InvalidCharacters },
+        { u"what?"_s, ProfileNameProblem::InvalidCharacters },
+        { u"a<b>"_s, ProfileNameProblem::InvalidCharacters },
+        { u"c:drive"_s, ProfileNameProblem::InvalidCharacters },
+        { u"say \"hi\""_s, ProfileNameProblem::InvalidCharacters },
+        { u"pipe|"_s, ProfileNameProblem::InvalidCharacters },
+        { u"star*"_s, ProfileNameProblem::InvalidCharacters },
+        { u"ends with dot."_s, ProfileNameProblem::InvalidCharacters },
+        { u"ends with blank "_s, ProfileNameProblem::InvalidCharacters },
+        { u"CON"_s, ProfileNameProblem::ReservedName },
+        { u"con"_s, ProfileNameProblem::ReservedName },
+        { u"nul.txt"_s, ProfileNameProblem::ReservedName },
+        { u"Aux.tar.gz"_s, ProfileNameProblem::ReservedName },
+        { u"prn"_s, ProfileNameProblem::ReservedName },
+        { u"com1"_s, ProfileNameProblem::ReservedName },
+        { u"LPT9.doc"_s, ProfileNameProblem::ReservedName },
+        { u"my site"_s, ProfileNameProblem::AlreadyInList },
+        { u"SHOP"_s, ProfileNameProblem::AlreadyInList },
     };
     for (const auto& [name, expected] : cases) {
         SCOPED_TRACE(qPrintable(name));
