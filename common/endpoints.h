@@ -10,6 +10,8 @@ namespace velmora {
 // folder (section "Endpoints"), with shipped defaults when the file or key is
 // missing. Tests point them at 127.0.0.1.
 QString Endpoint(const QString& key);
+// The default shipped with the suite, whatever endpoints.ini says.
+QString ShippedEndpoint(const QString& key);
 
 // Process-local replacement of one endpoint, for tests that point the suite at
 // a local server without touching the shared program folder. Endpoint()

@@ -212,9 +212,13 @@ TEST(Endpoints, ShippedValuesAndOverrides)
         const QString expected = IniReadString(shipped, u"Endpoints"_s, QLatin1String(key));
         EXPECT_FALSE(expected.isEmpty()) << key;
         EXPECT_EQ(Endpoint(QLatin1String(key)), expected) << key;
-        // The compiled-in defaults are the shipped file too.
-        EXPECT_EQ(IniReadString(u":/velmora/endpoints.ini"_s, u"Endpoints"_s, QLatin1String(key)), expected) << key;
     }
+    // The compiled-in defaults are the shipped file, key for key.
+    const IniFile file(shipped);
+    for (const auto& [key, value] : file.ReadSectionValues(u"Endpoints"_s))
+        EXPECT_EQ(ShippedEndpoint(key.toUpper()), value)
+            << qPrintable(key) << ": copy data/endpoints.ini into kShipped of common/endpoints.cpp";
+    EXPECT_EQ(ShippedEndpoint(u"NoSuchEndpoint"_s), QString());
     EXPECT_EQ(Endpoint(u"NoSuchEndpoint"_s), QString());
     OverrideEndpoint(QLatin1String(endpoint::UpdateServer), u"http://127.0.0.1:1"_s);
     EXPECT_EQ(Endpoint(QLatin1String(endpoint::UpdateServer)), u"http://127.0.0.1:1"_s);
