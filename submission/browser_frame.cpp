@@ -152,6 +152,7 @@ void TBrowserFrame::BuildControls()
     auto* top = new QHBoxLayout;
     top->addWidget(m_infoGroup, 1);
     top->addLayout(nav);
+    top->setAlignment(nav, Qt::AlignBottom);
 
     m_popupPanel = new QFrame;
     m_popupPanel->setObjectName(QStringLiteral("PopupPanel"));
