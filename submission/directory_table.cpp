@@ -1,5 +1,6 @@
 #include "directory_table.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -57,6 +58,19 @@ inline qsizetype NextSpecial(const char* p, qsizetype pos, qsizetype n)
     while (pos < n && kClasses[uchar(p[pos])] == kPlain)
         ++pos;
     return pos;
+}
+
+// Length in UTF-16 units of UTF-8 bytes: every byte but continuation bytes,
+// two for a 4-byte sequence.
+qsizetype Utf16Units(const char* p, qsizetype n)
+{
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = uchar(p[i]);
+        units += (c & 0xC0) != 0x80;
+        units += c >= 0xF0;
+    }
+    return units;
 }
 
 // A block for the file bytes. Large ones ask for huge pages: a 20 MB file
@@ -403,6 +417,7 @@ void DirectoryTable::Load()
         const qsizetype lineStart = pos;
         const size_t firstItem = m_items.size();
         qsizetype itemStart = pos;
+        bool unclosed = false;
         while (pos < n) {
             pos = NextSpecial(p, pos, n);
             if (pos == n)
@@ -413,6 +428,7 @@ void DirectoryTable::Load()
                 // quote closes and reopens it, which comes to the same.
                 const void* close = std::memchr(p + pos + 1, '"', size_t(n - pos - 1));
                 pos = close ? static_cast<const char*>(close) - p + 1 : n;
+                unclosed = !close;
             } else if (kind == kBar) {
                 if (m_items.size() - firstItem + 2 > size_t(kMaxItems))
                     Unreadable(QStringLiteral("line %1 has more than %2 items")
@@ -433,16 +449,7 @@ void DirectoryTable::Load()
 
         const qsizetype length = lineEnd - lineStart;
         if (length > kMaxLineLength) {
-            qsizetype characters = length;
-            if (m_bytesUtf8) {
-                // UTF-16 units: every byte but continuation bytes, two for 4-byte sequences.
-                characters = 0;
-                for (qsizetype i = lineStart; i < lineEnd; ++i) {
-                    const uchar c = uchar(p[i]);
-                    characters += (c & 0xC0) != 0x80;
-                    characters += c >= 0xF0;
-                }
-            }
+            const qsizetype characters = m_bytesUtf8 ? Utf16Units(p + lineStart, length) : length;
             if (characters > kMaxLineLength)
                 Unreadable(QStringLiteral("line %1 is longer than %2 characters")
                                .arg(LineNumberAt(lineStart))
@@ -455,10 +462,12 @@ void DirectoryTable::Load()
             m_items.resize(firstItem);
             const QByteArrayView line(p + lineStart, length);
             m_header = m_bytesUtf8 ? QString::fromUtf8(line) : FromWindows1252(line);
+            if (unclosed)
+                m_header += u'"'; // or the names added below would vanish into it
             continue;
         }
         m_rows.push_back({ quint32(lineStart), quint32(length), quint32(firstItem),
-            quint32(m_items.size() - firstItem), false });
+            quint32(m_items.size() - firstItem), false, unclosed });
     }
 
     if (!haveHeader)
@@ -488,6 +497,13 @@ void DirectoryTable::Load()
         m_header += m_fields[f].name;
     }
     m_position = std::move(position);
+    if (m_header.size() > kMaxLineLength) {
+        // Long type texts leave no room for the added names: write names only.
+        QStringList names(next);
+        for (size_t f = 0; f < m_fields.size(); ++f)
+            names[m_position[f]] = m_fields[f].name;
+        m_header = names.join(u'|');
+    }
 }
 
 QString DirectoryTable::HeaderLine() const
@@ -649,8 +665,37 @@ void DirectoryTable::SetField(int row, int field, const QString& value)
         }
         break;
     }
+    CheckLineLength(row, m_position[size_t(field)], raw);
     SetRawItem(row, m_position[size_t(field)], raw);
     m_changed = true;
+}
+
+void DirectoryTable::CheckLineLength(int row, int position, const QString& raw) const
+{
+    // A record the limit would refuse on the next load is refused now, so a
+    // save never makes the file unreadable. Bytes bound UTF-16 units from
+    // above, so the exact count is needed only near the limit.
+    const Row& r = m_rows[size_t(row)];
+    const auto count = std::max(r.itemCount, quint32(position) + 1);
+    for (const bool exact : { false, true }) {
+        qsizetype length = qsizetype(count) - 1 + raw.size();
+        for (quint32 i = 0; i < r.itemCount; ++i) {
+            if (i == quint32(position))
+                continue;
+            const Item& item = m_items[r.firstItem + i];
+            if (item.offset & kEdited)
+                length += m_edits[item.offset & ~kEdited].size();
+            else
+                length += exact && m_bytesUtf8 ? Utf16Units(Bytes() + item.offset, item.length) : item.length;
+        }
+        if (length <= kMaxLineLength)
+            return;
+        if (!m_bytesUtf8)
+            break;
+    }
+    throw Error(QStringLiteral("A record of the directory database %1 would be longer than %2 characters")
+                    .arg(Native(m_path))
+                    .arg(kMaxLineLength));
 }
 
 void DirectoryTable::SetInteger(QStringView field, std::optional<int> value)
@@ -752,19 +797,36 @@ QByteArray DirectoryTable::Serialise(TextEncoding target) const
     appendText(m_header);
     out += "\r\n";
     for (const Row& row : m_rows) {
+        bool unclosed = row.unclosed;
         if (!row.edited) {
             appendRaw(row.lineOffset, row.lineLength);
         } else {
+            unclosed = false;
             for (quint32 i = 0; i < row.itemCount; ++i) {
-                if (i > 0)
+                if (i > 0) {
+                    // Only an item that ended the file can be open; what now
+                    // follows it must not fall inside its quote.
+                    if (unclosed)
+                        out += '"';
+                    unclosed = false;
                     out += '|';
+                }
                 const Item& item = m_items[row.firstItem + i];
-                if (item.offset & kEdited)
+                if (item.offset & kEdited) {
                     appendText(m_edits[item.offset & ~kEdited]);
-                else
+                } else {
+                    const qsizetype itemStart = out.size();
                     appendRaw(item.offset, item.length);
+                    unclosed = std::count(out.cbegin() + itemStart, out.cend(), '"') % 2 != 0;
+                }
             }
         }
+        // A quote left open at the end of the file runs over whatever follows:
+        // the last row stays as it was read, any other is closed.
+        if (unclosed && &row == &m_rows.back())
+            continue;
+        if (unclosed)
+            out += '"';
         out += "\r\n";
     }
     if (target == TextEncoding::Utf16LE || target == TextEncoding::Utf16BE)

@@ -126,6 +126,7 @@ private:
         quint32 firstItem = 0;
         quint32 itemCount = 0;
         bool edited = false;
+        bool unclosed = false; // the last line of a file ending in an open quote
     };
     static constexpr quint32 kEdited = 0x80000000u;
 
@@ -137,6 +138,7 @@ private:
     std::optional<bool> RawBoolean(const Item& item) const;
     const char* Bytes() const { return m_bytes ? m_bytes.get() : ""; }
     void Load();
+    void CheckLineLength(int row, int position, const QString& raw) const;
     void SetRawItem(int row, int position, const QString& raw);
     [[noreturn]] void Unreadable(const QString& why) const;
     int LineNumberAt(qsizetype offset) const;

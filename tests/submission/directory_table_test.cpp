@@ -281,6 +281,62 @@ TEST_F(DirectoryTableTest, ValuesAreCheckedAgainstTheirType)
     EXPECT_EQ(Read(Path()), kHeader + QByteArray(300, 'n') + "|http://u|http://u/add||English|free|0\r\n");
 }
 
+TEST_F(DirectoryTableTest, ASaveNeverWritesWhatTheLimitsWouldRefuse)
+{
+    // A record near the limit takes no more text.
+    const QByteArray nearLimit = "a|" + QByteArray(16300, 'u') + "|s|1|English|free|0\r\n";
+    const QString path = Write(kHeader + nearLimit);
+    DirectoryTable table;
+    table.Open(path);
+    EXPECT_THROW(table.SetField(u"TITLE"_s, QString(200, u't')), Error);
+    EXPECT_FALSE(table.Changed());
+    table.SetField(u"TITLE"_s, QString(60, u't'));
+    table.Close();
+    table.Open(path);
+    EXPECT_EQ(table.AsText(u"TITLE"), QString(60, u't'));
+
+    // Type texts that leave no room for the missing names give way to plain names.
+    const QString longHeader = Write("TITLE:" + QByteArray(16370, 'x') + "\r\nA\r\n", u"long.csv"_s);
+    table.Open(longHeader);
+    table.SetField(u"URL"_s, u"http://a"_s);
+    table.Close();
+    EXPECT_EQ(Read(longHeader),
+        "TITLE|URL|PAGE_RANK|LANGUAGE|REQUIRESREGISTRATION|SUBMIT_FORM|DIRTYPE\r\nA|http://a\r\n");
+}
+
+TEST_F(DirectoryTableTest, AQuoteLeftOpenAtTheEndSwallowsNothingOnSave)
+{
+    const QByteArray open = "\"oops|x\r\nmore";
+    const DirectoryRecord added { u"B"_s, u"http://b"_s, 1, u"English"_s, false, u"http://b"_s, u"free"_s };
+
+    // Unchanged and still last, the open line is written back as it was.
+    QString path = Write(kHeader + Row("a") + open);
+    DirectoryTable table;
+    table.Open(path);
+    table.SetField(0, DirectoryTable::Title, u"A"_s);
+    table.Close();
+    EXPECT_EQ(Read(path), kHeader + Row("A") + open);
+
+    // With a record after it, the quote is closed so the record stays its own.
+    table.Open(path);
+    table.AppendRecord(added);
+    table.Close();
+    table.Open(path);
+    ASSERT_EQ(table.RecordCount(), 3);
+    EXPECT_EQ(table.AsText(1, DirectoryTable::Title), u"oops|x\r\nmore"_s);
+    EXPECT_EQ(table.Record(2), added);
+
+    // A field set beyond the open item lands outside its quote.
+    path = Write(kHeader + "\"open");
+    table.Open(path);
+    table.SetField(0, DirectoryTable::DirType, u"paid"_s);
+    table.Close();
+    table.Open(path);
+    ASSERT_EQ(table.RecordCount(), 1);
+    EXPECT_EQ(table.AsText(0, DirectoryTable::Title), u"open"_s);
+    EXPECT_EQ(table.AsText(0, DirectoryTable::DirType), u"paid"_s);
+}
+
 TEST_F(DirectoryTableTest, HeaderKeepsItsOrderAndGainsMissingFields)
 {
     const QString path = Write("url|Title:$300|DIRTYPE\r\nhttp://a|A|free\r\n");
