@@ -28,7 +28,7 @@ void SubmissionProgram::AutoFillPage(QWebEnginePage* page)
                           [parent, title](const QString& message) {
                               QMessageBox::information(parent, title, message);
                           },
-                          {});
+                          [](const FillTrace&) {});
 }
 
 } // namespace velmora
