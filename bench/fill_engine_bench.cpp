@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
-#include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -74,14 +77,31 @@ FillProfile Profile()
 
 bool Load(QWebEngineView& view, const QString& html)
 {
-    QSignalSpy finished(view.page(), &QWebEnginePage::loadFinished);
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(view.page(), &QWebEnginePage::loadFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     view.page()->setHtml(html, QUrl(u"http://bench.invalid/"_s));
-    return finished.wait(60000) && finished.first().first().toBool();
+    loop.exec();
+    return ok;
+}
+
+// CPU time of this process; with QTWEBENGINE_CHROMIUM_FLAGS=--single-process
+// the renderer runs inside it, which gives a figure that a loaded machine
+// does not inflate.
+double CpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 struct Figures
 {
-    std::vector<double> page, wall;
+    std::vector<double> page, wall, cpu;
     int trips = 0, filled = 0, steps = 0;
 };
 
@@ -91,17 +111,20 @@ void Print(const char* label, Figures& f)
         return;
     std::sort(f.page.begin(), f.page.end());
     std::sort(f.wall.begin(), f.wall.end());
+    std::sort(f.cpu.begin(), f.cpu.end());
     std::printf("%-44s runs %3zu  steps %d  filled %3d  in-page ms: min %6.2f median %6.2f max %6.2f  "
-                "wall ms median %6.2f  round trips/run %d\n",
+                "wall ms median %6.2f  process CPU ms median %6.2f  round trips/run %d\n",
                 label, f.page.size(), f.steps, f.filled, f.page.front(), f.page[f.page.size() / 2], f.page.back(),
-                f.wall[f.wall.size() / 2], f.trips);
+                f.wall[f.wall.size() / 2], f.cpu[f.cpu.size() / 2], f.trips);
 }
 
 bool RunOnce(QWebEngineView& view, Figures& f, quint32 seed)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpu = CpuMs();
     const FillTrace t = AutoFillPageAndWait(view.page(), WebsiteFillPlan(), Profile(), seed, {});
+    f.cpu.push_back(CpuMs() - cpu);
     f.wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     if (t.outcome != FillTrace::Outcome::Completed) {
         std::fprintf(stderr, "run ended: %s\n", qPrintable(t.error + t.endReason));
@@ -142,6 +165,11 @@ int main(int argc, char** argv)
     QWebEngineView view;
     view.resize(800, 600);
     view.show();
+    if (const char* dump = getenv("FILL_BENCH_DUMP")) {
+        QFile out(QString::fromLocal8Bit(dump));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(BuildPage(20, 249).toUtf8());
+    }
     // 20 forms x 249 children + 20 forms + html/head/title/body = 5,004 elements.
     Measure(view, "5,000 elements, 20 forms", BuildPage(20, 249), runs);
     Measure(view, "one form of 10,000 inputs", BuildPage(1, 10000, true), std::max(1, runs / 4));
