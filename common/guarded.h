@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include <QString>
@@ -22,9 +23,13 @@ void ReportHandlerError(const QString& message);
 template<typename F>
 auto guarded(F&& handler)
 {
-    return [h = std::forward<F>(handler)](auto&&... args) {
+    return [h = std::decay_t<F>(std::forward<F>(handler))](auto&&... args) {
         try {
-            std::invoke(h, std::forward<decltype(args)>(args)...);
+            // Qt passes signal arguments a handler may not want (clicked(bool)).
+            if constexpr (std::is_invocable_v<const std::decay_t<F>&, decltype(args)...>)
+                std::invoke(h, std::forward<decltype(args)>(args)...);
+            else
+                std::invoke(h);
         } catch (const std::exception& e) {
             ReportHandlerError(QString::fromUtf8(e.what()));
         } catch (...) {
