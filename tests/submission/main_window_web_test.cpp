@@ -314,3 +314,22 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
     EXPECT_TRUE(Details()->ProjectName().isEmpty());
     EXPECT_TRUE(In<QLineEdit>(Details(), "WebsiteUrl")->text().isEmpty());
 }
+
+TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
+{
+    m_data.write(QStringLiteral("options.ini"), "[Language]\r\nSelected=Romanian\r\n");
+    Main()->hide();
+    Main()->show();
+    EXPECT_EQ(Action("Exit1")->text(), QStringLiteral("Ieșire"));
+    EXPECT_EQ(Action("ArventSubmitTB")->text(), QStringLiteral("Trimite site-ul"));
+    EXPECT_EQ(In<QMenu>(Main(), "Go1")->title(), QStringLiteral("Navigare"));
+    EXPECT_EQ(In<QPushButton>(Frame(), "StopBtn")->text(), QStringLiteral("Oprire"));
+    Select()->show();
+    EXPECT_EQ(Select()->windowTitle(), QStringLiteral("Selectează directoarele"));
+    EXPECT_EQ(In<QRadioButton>(Select(), "SelectDirNotSubRadio")->text(),
+              QStringLiteral("Selectează toate directoarele netrimise"));
+    Select()->grab().save(QStringLiteral("/work/shots/select_directories_romanian.png"));
+    Select()->reject();
+    QCoreApplication::processEvents();
+    Main()->grab().save(QStringLiteral("/work/shots/arvent_main_home_romanian.png"));
+}
