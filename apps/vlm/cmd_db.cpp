@@ -1,5 +1,6 @@
 // vlm db check FILE | vlm db dump FILE
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -40,6 +41,11 @@ int Run(const QStringList& args)
     if (args.size() != 2 || (args[0] != u"check" && args[0] != u"dump")) {
         vlm::Err(QStringLiteral("usage: vlm db check FILE | vlm db dump FILE\n"));
         return vlm::Usage;
+    }
+    if (!QFileInfo::exists(args[1])) {
+        // The table takes a missing file for an empty one; a check should not.
+        vlm::Err(QStringLiteral("%1 does not exist\n").arg(args[1]));
+        return vlm::Failed;
     }
     DirectoryTable table;
     table.Open(args[1]); // an unreadable file throws; main prints it and exits 1
