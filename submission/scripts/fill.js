@@ -12,7 +12,7 @@
     const setter = (proto, key) => Object.getOwnPropertyDescriptor(proto, key).set;
 
     const doc = document;
-    const byName = Document.prototype.getElementsByName;
+    const selectAll = Document.prototype.querySelectorAll;
     const byTag = Document.prototype.getElementsByTagName;
     const formsOf = getter(Document.prototype, 'forms');
     const contentTypeOf = getter(Document.prototype, 'contentType');
@@ -108,10 +108,9 @@
 
     function fillByName(step) {
         try {
-            const list = apply(byName, doc, [step.name]);
-            const count = apply(nodeListLength, list, []);
-            for (let i = 0; i < count; i++) {
-                const el = apply(nodeListItem, list, [i]);
+            const list = currentNamed().get(step.name) || [];
+            for (let i = 0; i < list.length; i++) {
+                const el = list[i];
                 const tag = upper(apply(tagOf, el, []));
                 if (tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA') {
                     assign(el, step.value);
@@ -148,16 +147,47 @@
         }
     }
 
-    // The text areas of the page with their names, read once and read again
-    // only when the page's tree or a name attribute changed since: filling
-    // does neither, but a page listener woken by our events may.
+    // What the steps look up is read from the page once and read again only
+    // when the page's tree or a name attribute changed since: filling does
+    // neither, but a page listener woken by our events may. This spares a
+    // walk of the whole document per step on large pages.
     const watcher = new Watcher(() => {});
     apply(observe, watcher, [doc, { subtree: true, childList: true, attributes: true,
                                     attributeFilter: ['name'] }]);
-    let textAreas = null;
+    let named = null;     // name -> elements bearing it, in document order
+    let textAreas = null; // [{ el, name }] in document order
+    function forgetIfChanged() {
+        if (apply(takeRecords, watcher, []).length !== 0) {
+            named = null;
+            textAreas = null;
+        }
+    }
+
+    // The same elements, in the same order, as the elements-by-name query.
+    function currentNamed() {
+        forgetIfChanged();
+        if (named !== null)
+            return named;
+        named = new Map();
+        const all = apply(selectAll, doc, ['[name]']);
+        const count = apply(nodeListLength, all, []);
+        for (let i = 0; i < count; i++) {
+            const el = apply(nodeListItem, all, [i]);
+            const name = apply(attribute, el, ['name']);
+            if (name === null)
+                continue;
+            const list = named.get(name);
+            if (list)
+                push(list, el);
+            else
+                named.set(name, [el]);
+        }
+        return named;
+    }
+
     function currentTextAreas() {
-        const changes = apply(takeRecords, watcher, []);
-        if (textAreas !== null && changes.length === 0)
+        forgetIfChanged();
+        if (textAreas !== null)
             return textAreas;
         textAreas = [];
         // Every element whose tag reads TEXTAREA in any case: in HTML and

@@ -191,8 +191,8 @@ TEST_F(FillWeb, PagesEndWithTheValuesOfThePlan)
         {"page scripts rewiring the DOM do not reach the filler", "hostile.html", WebsiteFillPlan(), Website(),
          {{u"t"_s, u"Site Title"_s}, {u"t1"_s, u"Site Title"_s}, {u"d"_s, u"Site description"_s}},
          O::Completed, -1, {{5, u"t1"_s}}},
-        {"text areas renamed or added by a page listener mid-run", "mutating.html", WebsiteFillPlan(), Website(),
-         {{u"ren"_s, u"old"_s}, {u"added"_s, u"Site description"_s}}},
+        {"fields renamed or added by a page listener mid-run", "mutating.html", WebsiteFillPlan(), Website(),
+         {{u"ren"_s, u"old"_s}, {u"added"_s, u"Site description"_s}, {u"owner"_s, u"Ana Pop"_s}}},
         {"frames are left alone", "frame.html", WebsiteFillPlan(), Website(), {{u"outer"_s, u"ana@site.test"_s}}},
     };
     for (const DomCase& c : cases) {
