@@ -448,10 +448,12 @@ void TBrowserFrame::ShowRecordError(const QString& message)
 
 void TBrowserFrame::NextBtnClick()
 {
-    m_page->triggerAction(QWebEnginePage::Stop);
     const int n = m_dirItem->count();
     const int i = m_dirItem->currentRow();
-    if (i < 0 || i + 1 >= n) {
+    if (i < 0)
+        return; // no session yet: nothing on screen to record
+    m_page->triggerAction(QWebEnginePage::Stop);
+    if (i + 1 >= n) {
         m_nextBtn->setEnabled(false);
         m_stopBtn->setEnabled(false);
         m_finishBtn->setEnabled(true);

@@ -141,9 +141,9 @@ protected:
         // A button over the whole page; a click opens a window after `delay` ms.
         s.Get("/popup-click", [](const httplib::Request& req, httplib::Response& res) {
             const std::string delay = req.get_param_value("delay");
-            res.set_content(Page(QStringLiteral("<button style='width:100%;height:400px' onclick=\"setTimeout("
-                                                "function(){window.open('/target','_blank','width=300,height="
-                                                "200')},%1)\">open</button>")
+            res.set_content(Page(QStringLiteral("<button style='width:100%;height:400px' onclick=\"if(!window.c){window.c=1;"
+                                                "document.title='clicked';setTimeout(function(){window.open("
+                                                "'/target','_blank','width=300,height=200')},%1)}\">open</button>")
                                      .arg(QString::fromStdString(delay)))
                                 .toStdString(),
                 "text/html");
@@ -221,6 +221,17 @@ protected:
         QWidget* proxy = m_frame->Browser()->focusProxy();
         ASSERT_NE(proxy, nullptr);
         QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // A click that arrives before the page can take input is lost, so click
+    // the page-wide button until the page has seen one.
+    void ClickButton()
+    {
+        for (int i = 0; i < 25 && PageTitle() != QStringLiteral("clicked"); ++i) {
+            ClickPage();
+            QTest::qWaitFor([this] { return PageTitle() == QStringLiteral("clicked"); }, 200);
+        }
+        ASSERT_EQ(PageTitle(), QStringLiteral("clicked"));
     }
 
     void SetBlocking(bool on)
@@ -456,7 +467,7 @@ TEST_F(BrowserFrameTest, PopupAfterAClickIsAllowed)
     SetBlocking(true);
     TBrowserFrame& frame = MakeFrame();
     LoadDirect(QStringLiteral("/popup-click?delay=400"));
-    ClickPage();
+    ClickButton();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Page()->openPopups().size() == 1; }, 10000));
     EXPECT_FALSE(NoticeShown());
 }
@@ -470,7 +481,7 @@ TEST_F(BrowserFrameTest, PopupFromATimerFiveSecondsAfterTheClickIsBlocked)
     frame.StartSession({0, 1});
     ASSERT_TRUE(WaitIdle());
     Find<QPushButton>("NextBtn")->click();
-    ClickPage();
+    ClickButton();
     ASSERT_TRUE(QTest::qWaitFor([&] { return NoticeShown(); }, 10000));
     EXPECT_EQ(LabelText("PopupLabel"), QStringLiteral("Popup blocked"));
     QTest::qWait(500);
@@ -515,7 +526,7 @@ TEST_F(BrowserFrameTest, WithoutBlockingTheNoticeNeverShows)
     LoadDirect(QStringLiteral("/popup-timer?count=2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Page()->openPopups().size() == 2; }, 10000));
     LoadDirect(QStringLiteral("/popup-click?delay=1500"));
-    ClickPage();
+    ClickButton();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Page()->openPopups().size() == 3; }, 10000));
     EXPECT_EQ(counter.shows, 0);
 }
