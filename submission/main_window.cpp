@@ -92,11 +92,8 @@ TArvent::TArvent(SubmissionProgram& program, QWidget* parent) : QMainWindow(pare
     m_pages->setObjectName(QStringLiteral("PageArea"));
     m_homeFrame = new THomeFrame(m_pages);
     m_homeFrame->setObjectName(QStringLiteral("HomeFrame1"));
-    m_browserFrame = new TBrowserFrame(this, traits.frame, m_pages);
     m_pages->addWidget(m_homeFrame);
-    m_pages->addWidget(m_browserFrame);
     m_pages->setCurrentWidget(m_homeFrame);
-    m_browserFrame->hide();
     setCentralWidget(m_pages);
 
     BuildActions();
@@ -208,10 +205,10 @@ void TArvent::BuildActions()
     connect(m_reportTB, &QAction::triggered, this, Handler([this] { ReportClick(); }));
     connect(m_reportItem, &QAction::triggered, this, Handler([this] { ReportClick(); }));
     connect(m_exit, &QAction::triggered, this, Handler([this] { close(); }));
-    connect(m_back, &QAction::triggered, this, Handler([this] { m_browserFrame->BackToolBtnClick(); }));
-    connect(m_forward, &QAction::triggered, this, Handler([this] { m_browserFrame->ForwardToolBtnClick(); }));
-    connect(m_refresh, &QAction::triggered, this, Handler([this] { m_browserFrame->RefreshToolBtnClick(); }));
-    connect(m_stop, &QAction::triggered, this, Handler([this] { m_browserFrame->StopToolBtnClick(); }));
+    connect(m_back, &QAction::triggered, this, Handler([this] { BrowserFrame()->BackToolBtnClick(); }));
+    connect(m_forward, &QAction::triggered, this, Handler([this] { BrowserFrame()->ForwardToolBtnClick(); }));
+    connect(m_refresh, &QAction::triggered, this, Handler([this] { BrowserFrame()->RefreshToolBtnClick(); }));
+    connect(m_stop, &QAction::triggered, this, Handler([this] { BrowserFrame()->StopToolBtnClick(); }));
 }
 
 void TArvent::BuildStatusBar()
@@ -272,17 +269,31 @@ QLabel* TArvent::StatusPanel(int index) const
 
 bool TArvent::SessionShown() const
 {
-    return m_pages->currentWidget() == m_browserFrame;
+    return m_browserFrame && m_pages->currentWidget() == m_browserFrame;
+}
+
+TBrowserFrame* TArvent::BrowserFrame() const
+{
+    if (!m_browserFrame) {
+        auto* self = const_cast<TArvent*>(this);
+        m_browserFrame = new TBrowserFrame(self, m_program.Traits().frame, m_pages);
+        m_browserFrame->hide();
+        m_pages->addWidget(m_browserFrame);
+        if (m_shown)
+            m_browserFrame->ApplyCatalogue();
+    }
+    return m_browserFrame;
 }
 
 void TArvent::ShowFrame(bool frame)
 {
     if (frame) {
         m_homeFrame->hide();
-        m_browserFrame->show();
+        BrowserFrame()->show();
         m_pages->setCurrentWidget(m_browserFrame);
     } else {
-        m_browserFrame->hide();
+        if (m_browserFrame)
+            m_browserFrame->hide();
         m_homeFrame->show();
         m_pages->setCurrentWidget(m_homeFrame);
     }
@@ -292,7 +303,7 @@ void TArvent::ShowFrame(bool frame)
 
 void TArvent::HomeClick(bool fromMenu)
 {
-    if (!fromMenu || m_program.Traits().homeItemStopsBrowser)
+    if (m_browserFrame && (!fromMenu || m_program.Traits().homeItemStopsBrowser))
         m_browserFrame->StopBrowser();
     ShowFrame(false);
     m_browserMenu->menuAction()->setVisible(false);
@@ -312,7 +323,7 @@ void TArvent::SelectClick()
 
 void TArvent::SubmitClick()
 {
-    if (m_browserFrame->SessionSize() < 2) {
+    if (SessionSize() < 2) {
         if (m_select)
             m_select->exec();
         // A session prepared meanwhile is shown by the next Submit.
@@ -370,7 +381,9 @@ void TArvent::ApplyCatalogue()
                                 {QStringLiteral("Stop1"), Item(m_stop)},
                                 {QStringLiteral("Forward1"), Item(m_forward)},
                             });
-    m_browserFrame->ApplyCatalogue();
+    m_shown = true;
+    if (m_browserFrame)
+        m_browserFrame->ApplyCatalogue();
 }
 
 void TArvent::resizeEvent(QResizeEvent* event)
@@ -394,8 +407,10 @@ bool TArvent::event(QEvent* event)
 void TArvent::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
-    if (m_reportFirstPaint && !m_painted) {
-        m_painted = true;
+    if (m_painted)
+        return;
+    m_painted = true;
+    if (m_reportFirstPaint) {
         // After this paint has reached the screen.
         QTimer::singleShot(0, this, [] {
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -404,11 +419,13 @@ void TArvent::paintEvent(QPaintEvent* event)
             std::fflush(stdout);
         });
     }
+    QTimer::singleShot(0, this, [this] { BrowserFrame(); });
 }
 
 void TArvent::closeEvent(QCloseEvent* event)
 {
-    m_browserFrame->StopBrowser();
+    if (m_browserFrame)
+        m_browserFrame->StopBrowser();
     event->accept();
     // The program ends when its last window has closed; main() then starts
     // the launcher.
@@ -563,14 +580,14 @@ void TArvent::StartSession(const QList<int>& rows)
     ShowFrame(true);
     m_submitTB->setEnabled(true);
     m_reportTB->setEnabled(true);
-    m_browserFrame->StartSession(rows);
+    BrowserFrame()->StartSession(rows);
     m_submitItem->setEnabled(true);
     m_reportItem->setEnabled(true);
 }
 
 int TArvent::SessionSize() const
 {
-    return m_browserFrame->SessionSize();
+    return m_browserFrame ? m_browserFrame->SessionSize() : 0;
 }
 
 void TArvent::ShowSessionPage(bool session)

@@ -43,7 +43,9 @@ public:
     void SetSelectionWindow(TSelectDirectories* window);
     void SetReportWindow(QDialog* window);
 
-    TBrowserFrame* BrowserFrame() const { return m_browserFrame; }
+    // The submission frame. Its browser is the slowest part of the start, so
+    // it is built just after the window's first paint, or when first needed.
+    TBrowserFrame* BrowserFrame() const;
     THomeFrame* HomeFrame() const { return m_homeFrame; }
     TSelectDirectories* SelectionWindow() const { return m_select; }
     QDialog* ReportWindow() const { return m_report; }
@@ -138,7 +140,8 @@ private:
 
     QStackedWidget* m_pages = nullptr;
     THomeFrame* m_homeFrame = nullptr;
-    TBrowserFrame* m_browserFrame = nullptr;
+    mutable TBrowserFrame* m_browserFrame = nullptr;
+    bool m_shown = false;
 
     QLabel* m_panel0 = nullptr;
     QLabel* m_panel1 = nullptr;
