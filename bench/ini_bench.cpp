@@ -50,7 +50,8 @@ void BM_MissingKey(benchmark::State& state)
 {
     Fixture f;
     for (auto _ : state)
-        benchmark::DoNotOptimize(IniReadString(f.path, QStringLiteral("Directories"), QStringLiteral("absent")));
+        benchmark::DoNotOptimize(
+            IniReadString(f.path, QStringLiteral("Directories"), QStringLiteral("absent")));
 }
 BENCHMARK(BM_MissingKey)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +79,7 @@ void BM_BatchSave200(benchmark::State& state)
         IniBatch batch(ini);
         for (int i = 0; i < 200; ++i)
             ini.WriteString(QStringLiteral("Directories"), QStringLiteral("New Directory %1").arg(i),
-                            QStringLiteral("1"));
+                QStringLiteral("1"));
         batch.commit();
     }
 }
@@ -95,7 +96,7 @@ void BM_SingleWrites200(benchmark::State& state)
         IniFile ini(f.path);
         for (int i = 0; i < 200; ++i)
             ini.WriteString(QStringLiteral("Directories"), QStringLiteral("New Directory %1").arg(i),
-                            QStringLiteral("1"));
+                QStringLiteral("1"));
     }
 }
 BENCHMARK(BM_SingleWrites200)->Unit(benchmark::kMillisecond)->Iterations(3);

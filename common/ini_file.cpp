@@ -67,9 +67,9 @@ bool ParseInteger(QStringView s, int* out)
         for (qsizetype i = 2; i < s.size(); ++i) {
             const char16_t c = s[i].unicode();
             const int d = (c >= u'0' && c <= u'9') ? c - u'0'
-                          : (c >= u'a' && c <= u'f') ? c - u'a' + 10
-                          : (c >= u'A' && c <= u'F') ? c - u'A' + 10
-                                                     : -1;
+                : (c >= u'a' && c <= u'f')         ? c - u'a' + 10
+                : (c >= u'A' && c <= u'F')         ? c - u'A' + 10
+                                                   : -1;
             if (d < 0)
                 return false;
             v = v * 16 + quint64(d);
@@ -105,8 +105,8 @@ bool ParseInteger(QStringView s, int* out)
 
 struct Line
 {
-    QString text;        // as it stands in the file
-    qsizetype eq = -1;   // position of '=' in an entry, -1 in any other line
+    QString text; // as it stands in the file
+    qsizetype eq = -1; // position of '=' in an entry, -1 in any other line
     bool deleted = false;
 
     QStringView key() const { return TrimBlanks(QStringView(text).first(eq)); }
@@ -115,8 +115,8 @@ struct Line
 
 struct Section
 {
-    QString name;          // as written between the brackets
-    QString header;        // the header line as it stands; empty for the lines before any section
+    QString name; // as written between the brackets
+    QString header; // the header line as it stands; empty for the lines before any section
     bool hasHeader = false;
     bool erased = false;
     std::vector<Line> lines;
@@ -180,7 +180,7 @@ struct IniFile::Impl
     bool exists = false;
     TextEncoding encoding = TextEncoding::Ansi;
     std::vector<std::unique_ptr<Section>> sections; // [0] holds the lines before the first header
-    QHash<QString, Section*> byName;                // folded name -> first section of that name
+    QHash<QString, Section*> byName; // folded name -> first section of that name
     int batchDepth = 0;
     bool dirty = false;
 
@@ -238,7 +238,8 @@ struct IniFile::Impl
     static void moveBlankTail(Section& s)
     {
         qsizetype keep = qsizetype(s.lines.size());
-        while (keep > 0 && s.lines[size_t(keep - 1)].eq < 0 && TrimBlanks(s.lines[size_t(keep - 1)].text).isEmpty())
+        while (keep > 0 && s.lines[size_t(keep - 1)].eq < 0
+            && TrimBlanks(s.lines[size_t(keep - 1)].text).isEmpty())
             --keep;
         for (qsizetype i = keep; i < qsizetype(s.lines.size()); ++i)
             s.tail.push_back(s.lines[size_t(i)].text);
@@ -255,10 +256,7 @@ struct IniFile::Impl
         }
     }
 
-    const Section* section(const QString& name) const
-    {
-        return byName.value(Fold(name), nullptr);
-    }
+    const Section* section(const QString& name) const { return byName.value(Fold(name), nullptr); }
 
     const Line* entry(const QString& sectionName, const QString& key) const
     {
@@ -311,7 +309,8 @@ struct IniFile::Impl
     void save()
     {
         try {
-            AtomicSave(path, EncodeText(serialize(), encoding), QStringLiteral("Unable to write to ") + fullPath);
+            AtomicSave(
+                path, EncodeText(serialize(), encoding), QStringLiteral("Unable to write to ") + fullPath);
         } catch (...) {
             // Show the file as it is, not the write that never reached it.
             load();
@@ -322,7 +321,8 @@ struct IniFile::Impl
     }
 };
 
-IniFile::IniFile(const QString& path) : d(std::make_unique<Impl>())
+IniFile::IniFile(const QString& path)
+    : d(std::make_unique<Impl>())
 {
     d->path = path;
     d->fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -393,7 +393,7 @@ QList<std::pair<QString, QString>> IniFile::ReadSectionValues(const QString& sec
         // A repeated key is read from its first line only.
         if (s->duplicates && s->index.value(l.key().toString().toCaseFolded(), -1) != i)
             continue;
-        out.append({l.key().toString(), Unquote(l.value())});
+        out.append({ l.key().toString(), Unquote(l.value()) });
     }
     return out;
 }

@@ -10,7 +10,7 @@
 namespace velmora {
 
 namespace {
-std::atomic<bool> g_programFolderSettings{false};
+std::atomic<bool> g_programFolderSettings { false };
 }
 
 QString SettingsFile()

@@ -47,8 +47,8 @@ QString DirectoryRecordKey(const QString& title)
     key.reserve(t.size() + 8);
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
-        const bool special = c == u'%' || c == u'=' || c == u'\r' || c == u'\n'
-            || (i == 0 && (c == u'[' || c == u';'));
+        const bool special
+            = c == u'%' || c == u'=' || c == u'\r' || c == u'\n' || (i == 0 && (c == u'[' || c == u';'));
         if (special)
             key += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
         else

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList before = velmora::SplitLines(velmora::DecodeText(bytes, &encoding));
     {
         velmora::IniFile ini(path);
-        for (const char* section : {"S", "s", "Directories", ""}) {
+        for (const char* section : { "S", "s", "Directories", "" }) {
             const QString name = QLatin1String(section);
             const QString value = ini.ReadString(name, QStringLiteral("K"), QStringLiteral("d"));
             if (value.size() > 2047)
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (velmora::DetectBom(after) != encoding)
         abort();
     if (velmora::SplitLines(velmora::DecodeText(after))
-        != before + QStringList{QStringLiteral("[Fuzz-New]"), QStringLiteral("K=V")})
+        != before + QStringList { QStringLiteral("[Fuzz-New]"), QStringLiteral("K=V") })
         abort();
     return 0;
 }

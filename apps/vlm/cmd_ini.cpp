@@ -19,7 +19,7 @@ int RunIni(const QStringList& args)
     return vlm::Usage;
 }
 
-const vlm::Registration registration({"ini", "ini get FILE SECTION KEY [DEFAULT] | ini set FILE SECTION KEY VALUE",
-                                      false, RunIni});
+const vlm::Registration registration(
+    { "ini", "ini get FILE SECTION KEY [DEFAULT] | ini set FILE SECTION KEY VALUE", false, RunIni });
 
 } // namespace

@@ -41,17 +41,21 @@ protected:
         m_language = u"ZzTest%1"_s.arg(QCoreApplication::applicationPid());
         const QString file = GetCatalogueFile(m_language);
         QDir().mkpath(QFileInfo(file).absolutePath());
-        AtomicSave(file, EncodeText(u"[wINDOW]\r\n"
-                                    "title = Fereastr\u0103 \r\n"
-                                    "Label=  spaced  \r\n"
-                                    "Quoted=\"  inner blanks  \"\r\n"
-                                    "Long=%1\r\n"
-                                    "Button=B\r\nCheck=C\r\nRadio=R\r\nGroup=G\r\nTool=T\r\nEdit=E\r\n"
-                                    "Action=A\r\nMenu=M\r\nTab1=Second\r\nCol0=Name\r\nCol1=Rank\r\n"
-                                    "ListCol=L\r\nHint=Help text\r\nLater=Shown later\r\n"_s.arg(QString(3000, u'x')),
-                                    TextEncoding::Utf16LE));
+        AtomicSave(file,
+            EncodeText(u"[wINDOW]\r\n"
+                       "title = Fereastr\u0103 \r\n"
+                       "Label=  spaced  \r\n"
+                       "Quoted=\"  inner blanks  \"\r\n"
+                       "Long=%1\r\n"
+                       "Button=B\r\nCheck=C\r\nRadio=R\r\nGroup=G\r\nTool=T\r\nEdit=E\r\n"
+                       "Action=A\r\nMenu=M\r\nTab1=Second\r\nCol0=Name\r\nCol1=Rank\r\n"
+                       "ListCol=L\r\nHint=Help text\r\nLater=Shown later\r\n"_s.arg(QString(3000, u'x')),
+                TextEncoding::Utf16LE));
     }
-    void TearDown() override { QDir(QFileInfo(GetCatalogueFile(m_language)).absolutePath()).removeRecursively(); }
+    void TearDown() override
+    {
+        QDir(QFileInfo(GetCatalogueFile(m_language)).absolutePath()).removeRecursively();
+    }
 
     void select(const QByteArray& options) const { m_data.write(u"options.ini"_s, options); }
 
@@ -79,7 +83,7 @@ struct Window
     QTreeWidget* tree = new QTreeWidget(&window);
     QTableWidget* table = new QTableWidget(0, 2, &window);
     QListView* list = new QListView(&window);
-    QStandardItemModel model{0, 1};
+    QStandardItemModel model { 0, 1 };
     QString later = u"design"_s;
 
     Window()
@@ -88,21 +92,21 @@ struct Window
         tool->setText(u"design"_s);
         tabs->addTab(new QWidget, u"first"_s);
         tabs->addTab(new QWidget, u"design"_s);
-        tree->setHeaderLabels({u"design"_s, u"design"_s});
-        table->setHorizontalHeaderLabels({u"design"_s, u"design"_s});
-        model.setHorizontalHeaderLabels({u"design"_s});
+        tree->setHeaderLabels({ u"design"_s, u"design"_s });
+        table->setHorizontalHeaderLabels({ u"design"_s, u"design"_s });
+        model.setHorizontalHeaderLabels({ u"design"_s });
         list->setModel(&model);
     }
 
     std::vector<CatalogueEntry> entries()
     {
-        return {{u"TITLE"_s, Caption(&window)},  {u"label"_s, Text(label)},    {u"Quoted"_s, Text(quoted)},
-                {u"Long"_s, Text(longText)},     {u"Absent"_s, Text(missing)}, {u"Button"_s, Text(button)},
-                {u"Check"_s, Text(check)},       {u"Radio"_s, Text(radio)},    {u"Group"_s, Text(group)},
-                {u"Tool"_s, Text(tool)},         {u"Edit"_s, Text(edit)},      {u"Action"_s, Item(action)},
-                {u"Menu"_s, MenuTitle(menu)},    {u"Tab1"_s, Tab(tabs, 1)},    {u"Col0"_s, Column(tree, 0)},
-                {u"Col1"_s, Column(table, 1)},   {u"ListCol"_s, Column(list, 0)}, {u"Hint"_s, Hint(button)},
-                {u"Hint"_s, Hint(action)},       {u"Later"_s, Store(later)}};
+        return { { u"TITLE"_s, Caption(&window) }, { u"label"_s, Text(label) }, { u"Quoted"_s, Text(quoted) },
+            { u"Long"_s, Text(longText) }, { u"Absent"_s, Text(missing) }, { u"Button"_s, Text(button) },
+            { u"Check"_s, Text(check) }, { u"Radio"_s, Text(radio) }, { u"Group"_s, Text(group) },
+            { u"Tool"_s, Text(tool) }, { u"Edit"_s, Text(edit) }, { u"Action"_s, Item(action) },
+            { u"Menu"_s, MenuTitle(menu) }, { u"Tab1"_s, Tab(tabs, 1) }, { u"Col0"_s, Column(tree, 0) },
+            { u"Col1"_s, Column(table, 1) }, { u"ListCol"_s, Column(list, 0) }, { u"Hint"_s, Hint(button) },
+            { u"Hint"_s, Hint(action) }, { u"Later"_s, Store(later) } };
     }
 
     void expectDesignTexts() const
@@ -152,7 +156,7 @@ TEST_F(CatalogueTest, CatalogueFillsEveryKindOfTarget)
     EXPECT_EQ(w.later, u"Shown later"_s);
 
     QHash<QString, QString> values;
-    EXPECT_TRUE(ReadCatalogueSection(u"window"_s, {u"Later"_s, u"Absent"_s}, &values));
+    EXPECT_TRUE(ReadCatalogueSection(u"window"_s, { u"Later"_s, u"Absent"_s }, &values));
     EXPECT_EQ(values.value(u"Later"_s), u"Shown later"_s);
     EXPECT_TRUE(values.contains(u"Absent"_s));
     EXPECT_EQ(values.value(u"Absent"_s), QString());
@@ -161,11 +165,11 @@ TEST_F(CatalogueTest, CatalogueFillsEveryKindOfTarget)
 TEST_F(CatalogueTest, WithoutACatalogueEveryTargetKeepsItsDesignText)
 {
     const std::pair<const char*, QByteArray> cases[] = {
-        {"no settings file", QByteArray()},
-        {"empty Selected", "[Language]\r\nSelected=\r\n"},
-        {"blank Selected", "[Language]\r\nSelected=   \r\n"},
-        {"no such language", "[Language]\r\nSelected=Klingon\r\n"},
-        {"other section", "[Options]\r\nSelected=" + m_language.toLatin1() + "\r\n"},
+        { "no settings file", QByteArray() },
+        { "empty Selected", "[Language]\r\nSelected=\r\n" },
+        { "blank Selected", "[Language]\r\nSelected=   \r\n" },
+        { "no such language", "[Language]\r\nSelected=Klingon\r\n" },
+        { "other section", "[Options]\r\nSelected=" + m_language.toLatin1() + "\r\n" },
     };
     for (const auto& [what, options] : cases) {
         QFile::remove(m_data.file(u"options.ini"_s));
@@ -177,7 +181,7 @@ TEST_F(CatalogueTest, WithoutACatalogueEveryTargetKeepsItsDesignText)
         SCOPED_TRACE(what);
         w.expectDesignTexts();
         QHash<QString, QString> values;
-        EXPECT_FALSE(ReadCatalogueSection(u"Window"_s, {u"Later"_s}, &values));
+        EXPECT_FALSE(ReadCatalogueSection(u"Window"_s, { u"Later"_s }, &values));
         EXPECT_TRUE(values.isEmpty());
     }
     // An empty name gives the doubled separator and names no file.
@@ -191,7 +195,13 @@ TEST(Settings, PopupBlocking)
     EXPECT_FALSE(GetPopupBlocking()) << "no settings file";
     EXPECT_EQ(GetSelectedLanguage(), QString());
     const std::pair<const char*, bool> cases[] = {
-        {"1", true}, {"0", false}, {"2", true}, {"0x1", true}, {"0X0", false}, {"abc", false}, {"", false},
+        { "1", true },
+        { "0", false },
+        { "2", true },
+        { "0x1", true },
+        { "0X0", false },
+        { "abc", false },
+        { "", false },
     };
     for (const auto& [value, expected] : cases) {
         data.write(u"options.ini"_s, "[Options]\r\nBlockPopup=" + QByteArray(value) + "\r\n");
@@ -207,8 +217,8 @@ TEST(Endpoints, ShippedValuesAndOverrides)
 {
     // The program folder holds a copy of the shipped file.
     const QString shipped = QStringLiteral(VELMORA_FIXTURES) + u"/../../data/endpoints.ini"_s;
-    for (const char* key : {endpoint::PageRankHost, endpoint::UpdateServer, endpoint::SuggestServer,
-                            endpoint::HomePage, endpoint::PdfPrinterPage}) {
+    for (const char* key : { endpoint::PageRankHost, endpoint::UpdateServer, endpoint::SuggestServer,
+             endpoint::HomePage, endpoint::PdfPrinterPage }) {
         const QString expected = IniReadString(shipped, u"Endpoints"_s, QLatin1String(key));
         EXPECT_FALSE(expected.isEmpty()) << key;
         EXPECT_EQ(Endpoint(QLatin1String(key)), expected) << key;

@@ -49,30 +49,31 @@ TEST_F(IniTest, ReadRules)
     };
     const QString def = u"<def>"_s;
     const Case cases[] = {
-        {"plain", "[Sec]\r\nKey=Value\r\n", u"Sec"_s, u"Key"_s, u"Value"_s},
-        {"names ignore case", "[sEC]\r\nkEY=v\r\n", u"SEC"_s, u"key"_s, u"v"_s},
-        {"blanks around names", "  [ Sec ]  \r\n  Key  =v\r\n", u"Sec"_s, u"Key"_s, u"v"_s},
-        {"blanks dropped", "[S]\r\nK=  \t spaced value \t \r\n", u"S"_s, u"K"_s, u"spaced value"_s},
-        {"quotes keep inner blanks", "[S]\r\nK= \"  inner  \"  \r\n", u"S"_s, u"K"_s, u"  inner  "_s},
-        {"one pair of quotes", "[S]\r\nK=\"\"x\"\"\r\n", u"S"_s, u"K"_s, u"\"x\""_s},
-        {"unterminated quote", "[S]\r\nK=\"abc\r\n", u"S"_s, u"K"_s, u"\"abc"_s},
-        {"lone quote", "[S]\r\nK=\"\r\n", u"S"_s, u"K"_s, u"\""_s},
-        {"empty value", "[S]\r\nK=\r\n", u"S"_s, u"K"_s, QString()},
-        {"value with equals", "[S]\r\nK=a=b\r\n", u"S"_s, u"K"_s, u"a=b"_s},
-        {"missing key", "[S]\r\nK=1\r\n", u"S"_s, u"Other"_s, def},
-        {"missing section", "[S]\r\nK=1\r\n", u"T"_s, u"K"_s, def},
-        {"key of another section", "[S]\r\nA=1\r\n[T]\r\nK=2\r\n", u"S"_s, u"K"_s, def},
-        {"first of repeated keys", "[S]\r\nK=1\r\nk=2\r\n", u"S"_s, u"K"_s, u"1"_s},
-        {"first of repeated sections", "[S]\r\nK=1\r\n[s]\r\nK=2\r\n", u"S"_s, u"K"_s, u"1"_s},
-        {"comment is no key", "[S]\r\n;K=1\r\n", u"S"_s, u";K"_s, def},
-        {"LF line ends", "[S]\nA=1\nK=2\n", u"S"_s, u"K"_s, u"2"_s},
-        {"lone CR line ends", "[S]\rA=1\rK=2", u"S"_s, u"K"_s, u"2"_s},
-        {"line without equals", "[S]\r\nK\r\n", u"S"_s, u"K"_s, def},
-        {"header without bracket", "[S\r\nK=1\r\n", u"S"_s, u"K"_s, def},
-        {"key before any section", "K=1\r\n[S]\r\n", u"S"_s, u"K"_s, def},
-        {"ANSI text", "[S]\r\nK=caf\xE9 \x80\r\n", u"S"_s, u"K"_s, u"caf\u00e9 \u20ac"_s},
-        {"UTF-16LE", Utf16(u"[\u0218]\r\nK= \u021bar\u0103 \r\n"_s), u"\u0218"_s, u"K"_s, u"\u021bar\u0103"_s},
-        {"UTF-8 with mark", "\xEF\xBB\xBF[S]\r\nK=\xC8\x99\r\n", u"S"_s, u"K"_s, u"\u0219"_s},
+        { "plain", "[Sec]\r\nKey=Value\r\n", u"Sec"_s, u"Key"_s, u"Value"_s },
+        { "names ignore case", "[sEC]\r\nkEY=v\r\n", u"SEC"_s, u"key"_s, u"v"_s },
+        { "blanks around names", "  [ Sec ]  \r\n  Key  =v\r\n", u"Sec"_s, u"Key"_s, u"v"_s },
+        { "blanks dropped", "[S]\r\nK=  \t spaced value \t \r\n", u"S"_s, u"K"_s, u"spaced value"_s },
+        { "quotes keep inner blanks", "[S]\r\nK= \"  inner  \"  \r\n", u"S"_s, u"K"_s, u"  inner  "_s },
+        { "one pair of quotes", "[S]\r\nK=\"\"x\"\"\r\n", u"S"_s, u"K"_s, u"\"x\""_s },
+        { "unterminated quote", "[S]\r\nK=\"abc\r\n", u"S"_s, u"K"_s, u"\"abc"_s },
+        { "lone quote", "[S]\r\nK=\"\r\n", u"S"_s, u"K"_s, u"\""_s },
+        { "empty value", "[S]\r\nK=\r\n", u"S"_s, u"K"_s, QString() },
+        { "value with equals", "[S]\r\nK=a=b\r\n", u"S"_s, u"K"_s, u"a=b"_s },
+        { "missing key", "[S]\r\nK=1\r\n", u"S"_s, u"Other"_s, def },
+        { "missing section", "[S]\r\nK=1\r\n", u"T"_s, u"K"_s, def },
+        { "key of another section", "[S]\r\nA=1\r\n[T]\r\nK=2\r\n", u"S"_s, u"K"_s, def },
+        { "first of repeated keys", "[S]\r\nK=1\r\nk=2\r\n", u"S"_s, u"K"_s, u"1"_s },
+        { "first of repeated sections", "[S]\r\nK=1\r\n[s]\r\nK=2\r\n", u"S"_s, u"K"_s, u"1"_s },
+        { "comment is no key", "[S]\r\n;K=1\r\n", u"S"_s, u";K"_s, def },
+        { "LF line ends", "[S]\nA=1\nK=2\n", u"S"_s, u"K"_s, u"2"_s },
+        { "lone CR line ends", "[S]\rA=1\rK=2", u"S"_s, u"K"_s, u"2"_s },
+        { "line without equals", "[S]\r\nK\r\n", u"S"_s, u"K"_s, def },
+        { "header without bracket", "[S\r\nK=1\r\n", u"S"_s, u"K"_s, def },
+        { "key before any section", "K=1\r\n[S]\r\n", u"S"_s, u"K"_s, def },
+        { "ANSI text", "[S]\r\nK=caf\xE9 \x80\r\n", u"S"_s, u"K"_s, u"caf\u00e9 \u20ac"_s },
+        { "UTF-16LE", Utf16(u"[\u0218]\r\nK= \u021bar\u0103 \r\n"_s), u"\u0218"_s, u"K"_s,
+            u"\u021bar\u0103"_s },
+        { "UTF-8 with mark", "\xEF\xBB\xBF[S]\r\nK=\xC8\x99\r\n", u"S"_s, u"K"_s, u"\u0219"_s },
     };
     for (const Case& c : cases) {
         const QString path = put(c.bytes);
@@ -85,7 +86,8 @@ TEST_F(IniTest, ReadRules)
 
 TEST_F(IniTest, ValuesAreCutTo2047Characters)
 {
-    const QString path = put("[S]\r\nK=" + QByteArray(3000, 'a') + "\r\nQ=\"" + QByteArray(3000, 'b') + "\"\r\n");
+    const QString path
+        = put("[S]\r\nK=" + QByteArray(3000, 'a') + "\r\nQ=\"" + QByteArray(3000, 'b') + "\"\r\n");
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString(u"S"_s, u"K"_s), QString(2047, u'a'));
     EXPECT_EQ(ini.ReadString(u"S"_s, u"Q"_s), QString(2047, u'b'));
@@ -100,13 +102,27 @@ TEST_F(IniTest, IntegersAndBooleans)
         bool boolean; // read with default false
     };
     const Case cases[] = {
-        {"5", 5, true},           {"-12", -12, true},      {"+3", 3, true},
-        {"0", 0, false},          {"2", 2, true},          {"0x1", 1, true},
-        {"0x1F", 31, true},       {"0X1f", 31, true},      {"0xFFFFFFFF", -1, true},
-        {" 8 ", 8, true},         {"\"7\"", 7, true},      {"abc", -7, false},
-        {"", -7, false},          {"12abc", -7, false},    {"0x", -7, false},
-        {"0xG", -7, false},       {"1.5", -7, false},      {"99999999999", -7, false},
-        {"2147483647", 2147483647, true}, {"-2147483648", INT_MIN, true}, {"-", -7, false},
+        { "5", 5, true },
+        { "-12", -12, true },
+        { "+3", 3, true },
+        { "0", 0, false },
+        { "2", 2, true },
+        { "0x1", 1, true },
+        { "0x1F", 31, true },
+        { "0X1f", 31, true },
+        { "0xFFFFFFFF", -1, true },
+        { " 8 ", 8, true },
+        { "\"7\"", 7, true },
+        { "abc", -7, false },
+        { "", -7, false },
+        { "12abc", -7, false },
+        { "0x", -7, false },
+        { "0xG", -7, false },
+        { "1.5", -7, false },
+        { "99999999999", -7, false },
+        { "2147483647", 2147483647, true },
+        { "-2147483648", INT_MIN, true },
+        { "-", -7, false },
     };
     for (const Case& c : cases) {
         const QString path = put("[S]\r\nK=" + QByteArray(c.value) + "\r\n");
@@ -124,8 +140,8 @@ TEST_F(IniTest, SectionListingAndExistence)
 {
     const QString path = put("[S]\r\nB= 2 \r\n;c=3\r\na=\"1\"\r\nb=x\r\n\r\n[T]\r\n");
     IniFile ini(path);
-    EXPECT_EQ(ini.ReadSection(u"s"_s), QStringList({u"B"_s, u"a"_s}));
-    const QList<std::pair<QString, QString>> values{{u"B"_s, u"2"_s}, {u"a"_s, u"1"_s}};
+    EXPECT_EQ(ini.ReadSection(u"s"_s), QStringList({ u"B"_s, u"a"_s }));
+    const QList<std::pair<QString, QString>> values { { u"B"_s, u"2"_s }, { u"a"_s, u"1"_s } };
     EXPECT_EQ(ini.ReadSectionValues(u"S"_s), values);
     EXPECT_TRUE(ini.SectionExists(u"t"_s));
     EXPECT_FALSE(ini.SectionExists(u"U"_s));
@@ -146,49 +162,58 @@ TEST_F(IniTest, WriteRules)
         QByteArray after;
     };
     const Case cases[] = {
-        {"new file is ANSI", {}, [](IniFile& f) { f.WriteString(u"S"_s, u"K"_s, u"caf\u00e9"_s); },
-         "[S]\r\nK=caf\xE9\r\n"},
-        {"rewritten key keeps its place and spelling", "[S]\r\nAb = 1\r\nB=2\r\n",
-         [](IniFile& f) { f.WriteString(u"s"_s, u"aB"_s, u"9"_s); }, "[S]\r\nAb=9\r\nB=2\r\n"},
-        {"new key at the end of its section", "[S]\r\nA=1\r\n\r\n[T]\r\nX=1\r\n",
-         [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"2"_s); }, "[S]\r\nA=1\r\nB=2\r\n\r\n[T]\r\nX=1\r\n"},
-        {"new section at the end of the file", "[S]\r\nA=1",
-         [](IniFile& f) { f.WriteString(u"T"_s, u"X"_s, u"1"_s); }, "[S]\r\nA=1\r\n[T]\r\nX=1\r\n"},
-        {"other lines stay as they are", "; note\r\n[S] ; c\r\n  junk line\r\n;A=0\r\nA = 1\r\n",
-         [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"2"_s); },
-         "; note\r\n[S] ; c\r\n  junk line\r\n;A=0\r\nA = 1\r\nB=2\r\n"},
-        {"line breaks never reach the file", {},
-         [](IniFile& f) { f.WriteString(u"S"_s, u"K\r\nL"_s, u"a\nb\r\nc\rd"_s); }, "[S]\r\nK L=a b c d\r\n"},
-        {"integers and booleans", {},
-         [](IniFile& f) {
-             f.WriteInteger(u"S"_s, u"I"_s, -5);
-             f.WriteBool(u"S"_s, u"T"_s, true);
-             f.WriteBool(u"S"_s, u"F"_s, false);
-         },
-         "[S]\r\nI=-5\r\nT=1\r\nF=0\r\n"},
-        {"delete key", "[S]\r\nA=1\r\nB=2\r\n", [](IniFile& f) { f.DeleteKey(u"S"_s, u"a"_s); }, "[S]\r\nB=2\r\n"},
-        {"delete removes repeated lines of the key", "[S]\r\nA=1\r\na=2\r\nB=3\r\n",
-         [](IniFile& f) { f.DeleteKey(u"S"_s, u"A"_s); }, "[S]\r\nB=3\r\n"},
-        {"erase section", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[s]\r\nC=3\r\n",
-         [](IniFile& f) { f.EraseSection(u"S"_s); }, "[T]\r\nB=2\r\n"},
-        {"write after erase appends", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n",
-         [](IniFile& f) {
-             f.EraseSection(u"S"_s);
-             f.WriteString(u"S"_s, u"A"_s, u"3"_s);
-         },
-         "[T]\r\nB=2\r\n[S]\r\nA=3\r\n"},
-        {"ANSI file keeps Windows-1252", "[S]\r\nA=\xE9\r\n",
-         [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"\u20ac\u2122"_s); }, "[S]\r\nA=\xE9\r\nB=\x80\x99\r\n"},
-        {"text outside ANSI moves the file to UTF-16LE", "[S]\r\nA=\xE9\r\n",
-         [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"\u0219"_s); },
-         Utf16(u"[S]\r\nA=\u00e9\r\nB=\u0219\r\n"_s)},
-        {"UTF-16LE file stays UTF-16LE", Utf16(u"[S]\r\nA=\u0219\r\n"_s),
-         [](IniFile& f) { f.WriteString(u"S"_s, u"A"_s, u"x"_s); }, Utf16(u"[S]\r\nA=x\r\n"_s)},
-        {"UTF-8 file stays UTF-8", "\xEF\xBB\xBF[S]\r\nA=1\r\n",
-         [](IniFile& f) { f.WriteString(u"S"_s, u"A"_s, u"\u00e9"_s); }, "\xEF\xBB\xBF[S]\r\nA=\xC3\xA9\r\n"},
-        {"delete of a missing key writes nothing", "[S]\nA=1",
-         [](IniFile& f) { f.DeleteKey(u"S"_s, u"B"_s); f.DeleteKey(u"T"_s, u"A"_s); f.EraseSection(u"T"_s); },
-         "[S]\nA=1"},
+        { "new file is ANSI", {}, [](IniFile& f) { f.WriteString(u"S"_s, u"K"_s, u"caf\u00e9"_s); },
+            "[S]\r\nK=caf\xE9\r\n" },
+        { "rewritten key keeps its place and spelling", "[S]\r\nAb = 1\r\nB=2\r\n",
+            [](IniFile& f) { f.WriteString(u"s"_s, u"aB"_s, u"9"_s); }, "[S]\r\nAb=9\r\nB=2\r\n" },
+        { "new key at the end of its section", "[S]\r\nA=1\r\n\r\n[T]\r\nX=1\r\n",
+            [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"2"_s); },
+            "[S]\r\nA=1\r\nB=2\r\n\r\n[T]\r\nX=1\r\n" },
+        { "new section at the end of the file", "[S]\r\nA=1",
+            [](IniFile& f) { f.WriteString(u"T"_s, u"X"_s, u"1"_s); }, "[S]\r\nA=1\r\n[T]\r\nX=1\r\n" },
+        { "other lines stay as they are", "; note\r\n[S] ; c\r\n  junk line\r\n;A=0\r\nA = 1\r\n",
+            [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"2"_s); },
+            "; note\r\n[S] ; c\r\n  junk line\r\n;A=0\r\nA = 1\r\nB=2\r\n" },
+        { "line breaks never reach the file", {},
+            [](IniFile& f) { f.WriteString(u"S"_s, u"K\r\nL"_s, u"a\nb\r\nc\rd"_s); },
+            "[S]\r\nK L=a b c d\r\n" },
+        { "integers and booleans", {},
+            [](IniFile& f) {
+                f.WriteInteger(u"S"_s, u"I"_s, -5);
+                f.WriteBool(u"S"_s, u"T"_s, true);
+                f.WriteBool(u"S"_s, u"F"_s, false);
+            },
+            "[S]\r\nI=-5\r\nT=1\r\nF=0\r\n" },
+        { "delete key", "[S]\r\nA=1\r\nB=2\r\n", [](IniFile& f) { f.DeleteKey(u"S"_s, u"a"_s); },
+            "[S]\r\nB=2\r\n" },
+        { "delete removes repeated lines of the key", "[S]\r\nA=1\r\na=2\r\nB=3\r\n",
+            [](IniFile& f) { f.DeleteKey(u"S"_s, u"A"_s); }, "[S]\r\nB=3\r\n" },
+        { "erase section", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[s]\r\nC=3\r\n",
+            [](IniFile& f) { f.EraseSection(u"S"_s); }, "[T]\r\nB=2\r\n" },
+        { "write after erase appends", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n",
+            [](IniFile& f) {
+                f.EraseSection(u"S"_s);
+                f.WriteString(u"S"_s, u"A"_s, u"3"_s);
+            },
+            "[T]\r\nB=2\r\n[S]\r\nA=3\r\n" },
+        { "ANSI file keeps Windows-1252", "[S]\r\nA=\xE9\r\n",
+            [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"\u20ac\u2122"_s); },
+            "[S]\r\nA=\xE9\r\nB=\x80\x99\r\n" },
+        { "text outside ANSI moves the file to UTF-16LE", "[S]\r\nA=\xE9\r\n",
+            [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"\u0219"_s); },
+            Utf16(u"[S]\r\nA=\u00e9\r\nB=\u0219\r\n"_s) },
+        { "UTF-16LE file stays UTF-16LE", Utf16(u"[S]\r\nA=\u0219\r\n"_s),
+            [](IniFile& f) { f.WriteString(u"S"_s, u"A"_s, u"x"_s); }, Utf16(u"[S]\r\nA=x\r\n"_s) },
+        { "UTF-8 file stays UTF-8", "\xEF\xBB\xBF[S]\r\nA=1\r\n",
+            [](IniFile& f) { f.WriteString(u"S"_s, u"A"_s, u"\u00e9"_s); },
+            "\xEF\xBB\xBF[S]\r\nA=\xC3\xA9\r\n" },
+        { "delete of a missing key writes nothing", "[S]\nA=1",
+            [](IniFile& f) {
+                f.DeleteKey(u"S"_s, u"B"_s);
+                f.DeleteKey(u"T"_s, u"A"_s);
+                f.EraseSection(u"T"_s);
+            },
+            "[S]\nA=1" },
     };
     for (const Case& c : cases) {
         const QString path = file();
@@ -218,12 +243,12 @@ TEST_F(IniTest, WrittenValuesReadBack)
 {
     const QString path = file();
     const std::pair<QString, QString> cases[] = {
-        {u"plain"_s, u"plain"_s},
-        {u"a;b[c]=d"_s, u"a;b[c]=d"_s},
-        {u"\u0219\u021b\u0103\u00ee\u00e2"_s, u"\u0219\u021b\u0103\u00ee\u00e2"_s},
-        {u"\U0001F600"_s, u"\U0001F600"_s},
-        {u"  \"quoted\"  "_s, u"quoted"_s},
-        {QString(), QString()},
+        { u"plain"_s, u"plain"_s },
+        { u"a;b[c]=d"_s, u"a;b[c]=d"_s },
+        { u"\u0219\u021b\u0103\u00ee\u00e2"_s, u"\u0219\u021b\u0103\u00ee\u00e2"_s },
+        { u"\U0001F600"_s, u"\U0001F600"_s },
+        { u"  \"quoted\"  "_s, u"quoted"_s },
+        { QString(), QString() },
     };
     for (const auto& [written, read] : cases) {
         IniWriteString(path, u"S"_s, u"K"_s, written);
@@ -276,7 +301,7 @@ TEST_F(IniTest, FailedWriteKeepsTheEarlierFileAndNamesThePath)
     IniFile ini(path);
     ini.WriteString(u"S"_s, u"B"_s, u"2"_s);
     const QByteArray saved = ReadWholeFile(path);
-    rlimit old{};
+    rlimit old {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit tight = old;
@@ -325,15 +350,18 @@ TEST_F(IniTest, BadInputGivesDefaultsAndLaterWritesKeepEveryLine)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"binary garbage", garbage},
-        {"NUL bytes", QByteArray("[S]\r\nK=a\0b\r\n\0\0\0\r\n[\0]\r\n", 22)},
-        {"lone CRs", "[S]\rA=1\r\rB=2\r"},
-        {"line of 1 MB", "[S]\r\nK=" + QByteArray(1 << 20, 'x') + "\r\nL=1\r\n"},
-        {"unterminated quote", "[S]\r\nK=\"abc\r\n"},
-        {"odd-length UTF-16", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0" "1\0z", 19)},
-        {"header without bracket", "[S\r\nK=1\r\n[T\r\n"},
-        {"only a mark", "\xFF\xFE"},
-        {"empty", ""},
+        { "binary garbage", garbage },
+        { "NUL bytes", QByteArray("[S]\r\nK=a\0b\r\n\0\0\0\r\n[\0]\r\n", 22) },
+        { "lone CRs", "[S]\rA=1\r\rB=2\r" },
+        { "line of 1 MB", "[S]\r\nK=" + QByteArray(1 << 20, 'x') + "\r\nL=1\r\n" },
+        { "unterminated quote", "[S]\r\nK=\"abc\r\n" },
+        { "odd-length UTF-16",
+            QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0"
+                       "1\0z",
+                19) },
+        { "header without bracket", "[S\r\nK=1\r\n[T\r\n" },
+        { "only a mark", "\xFF\xFE" },
+        { "empty", "" },
     };
     for (const Case& c : cases) {
         const QString path = put(c.bytes);
@@ -349,7 +377,7 @@ TEST_F(IniTest, BadInputGivesDefaultsAndLaterWritesKeepEveryLine)
         }
         const QByteArray after = ReadWholeFile(path);
         EXPECT_EQ(DetectBom(after), encoding) << c.what;
-        EXPECT_EQ(SplitLines(DecodeText(after)), before + QStringList({u"[New]"_s, u"K=V"_s})) << c.what;
+        EXPECT_EQ(SplitLines(DecodeText(after)), before + QStringList({ u"[New]"_s, u"K=V"_s })) << c.what;
     }
     EXPECT_EQ(IniReadString(put(cases[3].bytes), u"S"_s, u"L"_s), u"1"_s);
 }

@@ -19,13 +19,14 @@ TEST(SubmissionRecord, PlainTitlesAreStoredVerbatimAndMatchWithoutCase)
     MarkDirectorySubmitted(profile, u"Caf\u00e9 Links"_s);
     MarkDirectorySubmitted(profile, u"OLD DIRECTORY"_s);
     EXPECT_EQ(ReadWholeFile(profile),
-              QByteArray("[Profile]\r\nName=site\r\n[Directories]\r\nOld Directory=1\r\nCaf\xE9 Links=1\r\n"));
+        QByteArray("[Profile]\r\nName=site\r\n[Directories]\r\nOld Directory=1\r\nCaf\xE9 Links=1\r\n"));
     EXPECT_TRUE(IsDirectorySubmitted(profile, u"CAF\u00c9 LINKS"_s));
 
     UnmarkDirectorySubmitted(profile, u"old DIRECTORY"_s);
     UnmarkDirectorySubmitted(profile, u"never there"_s);
     EXPECT_FALSE(IsDirectorySubmitted(profile, u"Old Directory"_s));
-    EXPECT_EQ(ReadWholeFile(profile), QByteArray("[Profile]\r\nName=site\r\n[Directories]\r\nCaf\xE9 Links=1\r\n"));
+    EXPECT_EQ(
+        ReadWholeFile(profile), QByteArray("[Profile]\r\nName=site\r\n[Directories]\r\nCaf\xE9 Links=1\r\n"));
 
     // Nothing is created for a missing profile file by reading or unmarking.
     const QString missing = dir.filePath(u"none.vlm"_s);
@@ -39,8 +40,18 @@ TEST(SubmissionRecord, TitlesThatCannotBeKeysAreEscapedAndFoundAgain)
     QTemporaryDir dir;
     const QString profile = dir.filePath(u"site.vlm"_s);
     const QString titles[] = {
-        u"a=b"_s,       u"[Profile]"_s, u"[x"_s,      u";comment"_s,  u"two\r\nlines"_s, u"lone\rcr"_s,
-        u"lf\nonly"_s,  u"%%mark"_s,    u"100% = ok"_s, u"%3D"_s,     u"a%3Db"_s,        u"Plain"_s,
+        u"a=b"_s,
+        u"[Profile]"_s,
+        u"[x"_s,
+        u";comment"_s,
+        u"two\r\nlines"_s,
+        u"lone\rcr"_s,
+        u"lf\nonly"_s,
+        u"%%mark"_s,
+        u"100% = ok"_s,
+        u"%3D"_s,
+        u"a%3Db"_s,
+        u"Plain"_s,
     };
     for (const QString& t : titles)
         MarkDirectorySubmitted(profile, t);

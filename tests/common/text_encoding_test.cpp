@@ -45,13 +45,21 @@ TEST(TextEncoding, MarksDecideTheDecodingAndAreDropped)
         QString text;
     };
     const Case cases[] = {
-        {QByteArray("caf\xE9\x80"), TextEncoding::Ansi, u"caf\u00e9\u20ac"_s},
-        {QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"), TextEncoding::Utf8, u"caf\u00e9"_s},
-        {QByteArray("\xFF\xFE" "a\0\x19\x02", 6), TextEncoding::Utf16LE, u"a\u0219"_s},
-        {QByteArray("\xFE\xFF\0a\x02\x19", 6), TextEncoding::Utf16BE, u"a\u0219"_s},
+        { QByteArray("caf\xE9\x80"), TextEncoding::Ansi, u"caf\u00e9\u20ac"_s },
+        { QByteArray("\xEF\xBB\xBF"
+                     "caf\xC3\xA9"),
+            TextEncoding::Utf8, u"caf\u00e9"_s },
+        { QByteArray("\xFF\xFE"
+                     "a\0\x19\x02",
+              6),
+            TextEncoding::Utf16LE, u"a\u0219"_s },
+        { QByteArray("\xFE\xFF\0a\x02\x19", 6), TextEncoding::Utf16BE, u"a\u0219"_s },
         // The dangling byte of an odd-length file is dropped.
-        {QByteArray("\xFF\xFE" "a\0b", 5), TextEncoding::Utf16LE, u"a"_s},
-        {QByteArray(), TextEncoding::Ansi, QString()},
+        { QByteArray("\xFF\xFE"
+                     "a\0b",
+              5),
+            TextEncoding::Utf16LE, u"a"_s },
+        { QByteArray(), TextEncoding::Ansi, QString() },
     };
     for (const Case& c : cases) {
         TextEncoding detected;
@@ -63,7 +71,7 @@ TEST(TextEncoding, MarksDecideTheDecodingAndAreDropped)
 TEST(TextEncoding, EncodeWritesTheMarkAndRoundTrips)
 {
     const QString text = u"\u0219i \u00e9 \U0001F600 x"_s;
-    for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    for (TextEncoding e : { TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE }) {
         const QByteArray bytes = EncodeText(text, e);
         EXPECT_EQ(DetectBom(bytes), e);
         EXPECT_EQ(DecodeText(bytes), text);
@@ -84,10 +92,10 @@ TEST(TextEncoding, LosslessEncodingKeepsUnicodeAndLeavesAnsiOnlyWhenNeeded)
 
 TEST(TextEncoding, SplitLinesAtEveryKindOfLineEnd)
 {
-    EXPECT_EQ(SplitLines(u"a\r\nb\nc\rd"), QStringList({u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
-    EXPECT_EQ(SplitLines(u"a\r\n"), QStringList({u"a"_s}));
-    EXPECT_EQ(SplitLines(u"a\n\nb\r\r"), QStringList({u"a"_s, QString(), u"b"_s, QString()}));
-    EXPECT_EQ(SplitLines(u"\n"), QStringList({QString()}));
+    EXPECT_EQ(SplitLines(u"a\r\nb\nc\rd"), QStringList({ u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
+    EXPECT_EQ(SplitLines(u"a\r\n"), QStringList({ u"a"_s }));
+    EXPECT_EQ(SplitLines(u"a\n\nb\r\r"), QStringList({ u"a"_s, QString(), u"b"_s, QString() }));
+    EXPECT_EQ(SplitLines(u"\n"), QStringList({ QString() }));
     EXPECT_TRUE(SplitLines(u"").isEmpty());
 }
 
