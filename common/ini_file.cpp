@@ -146,19 +146,30 @@ struct Section
         indexed = true;
     }
 
-    const Line* find(const QString& foldedKey) const
+    // Index of the first entry line of the key, or -1.
+    qsizetype findIndex(const QString& foldedKey) const
     {
-        // A file opened to read one key is scanned once instead of indexed;
-        // the index pays off from the second lookup on.
+        // A file opened for one key is scanned once instead of indexed; the
+        // index pays off from the second lookup on.
         if (!indexed && ++scans == 1) {
-            for (const Line& l : lines)
-                if (l.eq >= 0 && !l.deleted && l.key().compare(foldedKey, Qt::CaseInsensitive) == 0)
-                    return &l;
-            return nullptr;
+            for (qsizetype i = 0; i < qsizetype(lines.size()); ++i)
+                if (Matches(lines[size_t(i)], foldedKey))
+                    return i;
+            return -1;
         }
         buildIndex();
-        const auto it = index.constFind(foldedKey);
-        return it == index.constEnd() ? nullptr : &lines[size_t(*it)];
+        return index.value(foldedKey, -1);
+    }
+
+    const Line* find(const QString& foldedKey) const
+    {
+        const qsizetype i = findIndex(foldedKey);
+        return i < 0 ? nullptr : &lines[size_t(i)];
+    }
+
+    static bool Matches(const Line& l, const QString& foldedKey)
+    {
+        return l.eq >= 0 && !l.deleted && l.key().compare(foldedKey, Qt::CaseInsensitive) == 0;
     }
 };
 
@@ -418,10 +429,9 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         d->sections.push_back(std::move(fresh));
     }
     const QString folded = k.toCaseFolded();
-    s->buildIndex();
-    const auto it = s->index.constFind(folded);
-    if (it != s->index.constEnd()) {
-        Line& l = s->lines[size_t(*it)];
+    const qsizetype at = s->findIndex(folded);
+    if (at >= 0) {
+        Line& l = s->lines[size_t(at)];
         const QString written = l.key().toString();
         l.text = written + u'=' + v;
         l.eq = written.size();
@@ -430,7 +440,8 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         l.text = k + u'=' + v;
         l.eq = k.size();
         s->lines.push_back(std::move(l));
-        s->index.insert(folded, qsizetype(s->lines.size()) - 1);
+        if (s->indexed)
+            s->index.insert(folded, qsizetype(s->lines.size()) - 1);
     }
     d->changed();
 }
@@ -451,17 +462,17 @@ void IniFile::DeleteKey(const QString& section, const QString& key)
     if (!s)
         return;
     const QString folded = Fold(key);
-    s->buildIndex();
-    const auto it = s->index.constFind(folded);
-    if (it == s->index.constEnd())
+    const qsizetype at = s->findIndex(folded);
+    if (at < 0)
         return;
-    s->lines[size_t(*it)].deleted = true;
-    s->index.erase(it);
-    if (s->duplicates) {
+    s->lines[size_t(at)].deleted = true;
+    if (s->indexed)
+        s->index.remove(folded);
+    if (!s->indexed || s->duplicates) {
         // Every line of the key goes, so no older copy resurfaces.
-        for (Line& l : s->lines)
-            if (l.eq >= 0 && !l.deleted && l.key().toString().toCaseFolded() == folded)
-                l.deleted = true;
+        for (size_t i = size_t(at) + 1; i < s->lines.size(); ++i)
+            if (Section::Matches(s->lines[i], folded))
+                s->lines[i].deleted = true;
     }
     d->changed();
 }

@@ -188,6 +188,15 @@ TEST_F(IniTest, WriteRules)
             "[S]\r\nB=2\r\n" },
         { "delete removes repeated lines of the key", "[S]\r\nA=1\r\na=2\r\nB=3\r\n",
             [](IniFile& f) { f.DeleteKey(u"S"_s, u"A"_s); }, "[S]\r\nB=3\r\n" },
+        { "delete once the section is indexed", "[S]\r\nA=1\r\na=2\r\nB=3\r\n",
+            [](IniFile& f) {
+                f.ReadString(u"S"_s, u"B"_s);
+                f.ReadString(u"S"_s, u"B"_s);
+                f.DeleteKey(u"S"_s, u"A"_s);
+                f.WriteString(u"S"_s, u"C"_s, u"4"_s);
+                f.WriteString(u"S"_s, u"b"_s, u"5"_s);
+            },
+            "[S]\r\nB=5\r\nC=4\r\n" },
         { "erase section", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[s]\r\nC=3\r\n",
             [](IniFile& f) { f.EraseSection(u"S"_s); }, "[T]\r\nB=2\r\n" },
         { "write after erase appends", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n",
