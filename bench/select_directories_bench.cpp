@@ -37,10 +37,10 @@ public:
     const ProgramTraits& Traits() const override { return ArventTraits(); }
     QDialog* DetailsWindow() const override { return nullptr; }
     QString ProfileName() const override { return QStringLiteral("Bench"); }
-    void CloseProfile() override {}
+    void CloseProfile() override { }
     const FillPlan& Plan() const override { return WebsiteFillPlan(); }
     FillProfile CurrentFillProfile() const override { return {}; }
-    void FillReportProfile(ReportInput&) const override {}
+    void FillReportProfile(ReportInput&) const override { }
 };
 
 BenchProgram g_program;
@@ -124,8 +124,8 @@ int main(int argc, char** argv)
         IniFile profile(g_program.ProfileFile());
         IniBatch batch(profile);
         for (int row = 0; row < kRecords; row += kRecords / kSubmitted)
-            profile.WriteString(QStringLiteral("Directories"), DirectoryRecordKey(table.AsText(row, DirectoryTable::Title)),
-                                QStringLiteral("1"));
+            profile.WriteString(QStringLiteral("Directories"),
+                DirectoryRecordKey(table.AsText(row, DirectoryTable::Title)), QStringLiteral("1"));
         batch.commit();
     }
 
@@ -134,8 +134,8 @@ int main(int argc, char** argv)
     window.show();
     QApplication::processEvents();
     g_window = &window;
-    std::printf("selection window with %d records: %.1f MB more resident, peak %.1f MB for the process\n", kRecords,
-                (StatusKb("VmRSS:") - before) / 1024.0, StatusKb("VmHWM:") / 1024.0);
+    std::printf("selection window with %d records: %.1f MB more resident, peak %.1f MB for the process\n",
+        kRecords, (StatusKb("VmRSS:") - before) / 1024.0, StatusKb("VmHWM:") / 1024.0);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

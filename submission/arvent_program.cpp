@@ -25,28 +25,28 @@ ProgramTraits MakeArventTraits()
     MainWindowTexts& m = t.mainWindow;
     m.section = QStringLiteral("ArventMain");
     m.designCaption = QStringLiteral("Arvent");
-    m.homeTool = {QStringLiteral("HomeTB"), QStringLiteral("HomeTb"), QStringLiteral("   Home  ")};
-    m.detailsTool = {QStringLiteral("ArventDetailsTB"), QStringLiteral("ArventDetailsTB"),
-                     QStringLiteral("Website details")};
-    m.selectTool = {QStringLiteral("ArventSelectTB"), QStringLiteral("ArventSelectTb"),
-                    QStringLiteral(" Select Directories")};
-    m.submitTool = {QStringLiteral("ArventSubmitTB"), QStringLiteral("ArventSubmitTb"),
-                    QStringLiteral(" Submit Website")};
-    m.reportTool = {QStringLiteral("ArventReportTB"), QStringLiteral("ArventReportTB"),
-                    QStringLiteral(" Submission Report")};
-    m.detailsItem = {QStringLiteral("Websitedetails1"), QStringLiteral("WebsiteDetails1"),
-                     QStringLiteral("Website details")};
-    m.selectItem = {QStringLiteral("SelectDirectories1"), QStringLiteral("SelectDirectories1"),
-                    QStringLiteral("Select Directories")};
-    m.submitItem = {QStringLiteral("SubmitWebsite1"), QStringLiteral("SubmitWebsite1"),
-                    QStringLiteral("Submit Website")};
-    m.reportItem = {QStringLiteral("GenerateSubmissionReport1"), QStringLiteral("GenerateSubmissionReport1"),
-                    QStringLiteral("Generate Submission Report")};
+    m.homeTool = { QStringLiteral("HomeTB"), QStringLiteral("HomeTb"), QStringLiteral("   Home  ") };
+    m.detailsTool = { QStringLiteral("ArventDetailsTB"), QStringLiteral("ArventDetailsTB"),
+        QStringLiteral("Website details") };
+    m.selectTool = { QStringLiteral("ArventSelectTB"), QStringLiteral("ArventSelectTb"),
+        QStringLiteral(" Select Directories") };
+    m.submitTool = { QStringLiteral("ArventSubmitTB"), QStringLiteral("ArventSubmitTb"),
+        QStringLiteral(" Submit Website") };
+    m.reportTool = { QStringLiteral("ArventReportTB"), QStringLiteral("ArventReportTB"),
+        QStringLiteral(" Submission Report") };
+    m.detailsItem = { QStringLiteral("Websitedetails1"), QStringLiteral("WebsiteDetails1"),
+        QStringLiteral("Website details") };
+    m.selectItem = { QStringLiteral("SelectDirectories1"), QStringLiteral("SelectDirectories1"),
+        QStringLiteral("Select Directories") };
+    m.submitItem = { QStringLiteral("SubmitWebsite1"), QStringLiteral("SubmitWebsite1"),
+        QStringLiteral("Submit Website") };
+    m.reportItem = { QStringLiteral("GenerateSubmissionReport1"), QStringLiteral("GenerateSubmissionReport1"),
+        QStringLiteral("Generate Submission Report") };
 
-    t.selection = {QStringLiteral("TSelectDirectories"), QStringLiteral("Arvent_SelectDirectories"),
-                   QStringLiteral("SelectAllDirectoriesRadio"), QStringLiteral("SelectDirNotSubRadio")};
+    t.selection = { QStringLiteral("TSelectDirectories"), QStringLiteral("Arvent_SelectDirectories"),
+        QStringLiteral("SelectAllDirectoriesRadio"), QStringLiteral("SelectDirNotSubRadio") };
     // The frame's defaults are the website program's behaviour.
-    t.frame = FrameBehaviour{};
+    t.frame = FrameBehaviour {};
     t.homeItemStopsBrowser = true;
     return t;
 }
@@ -106,10 +106,10 @@ void ArventProgram::FillReportProfile(ReportInput& input) const
     WebsiteReportValues values;
     values.profile = m_details->ProjectName();
     values.url = shown.websiteUrl;
-    values.titles = ReadNumberedProfileValues(file, QStringLiteral("Owner"), QStringLiteral("Title-"),
-                                              int(shown.titles.size()));
-    values.descriptions = ReadNumberedProfileValues(file, QStringLiteral("Owner"), QStringLiteral("Description-"),
-                                                    int(shown.descriptions.size()));
+    values.titles = ReadNumberedProfileValues(
+        file, QStringLiteral("Owner"), QStringLiteral("Title-"), int(shown.titles.size()));
+    values.descriptions = ReadNumberedProfileValues(
+        file, QStringLiteral("Owner"), QStringLiteral("Description-"), int(shown.descriptions.size()));
     values.keywords = shown.websiteKeywords;
     values.owner = shown.authorName;
     values.ownerPhone = shown.authorPhone;

@@ -28,8 +28,8 @@ bool SelectionReadsRecord(SelectionKind kind)
         || kind == SelectionKind::NotSubmittedWith;
 }
 
-std::vector<char> ComputeSelection(const DirectoryTable& table, SelectionKind kind, const SubmittedSet& submitted,
-                                   const SelectionFilter& filter)
+std::vector<char> ComputeSelection(const DirectoryTable& table, SelectionKind kind,
+    const SubmittedSet& submitted, const SelectionFilter& filter)
 {
     const int rows = table.RecordCount();
     std::vector<char> checked(size_t(rows), 0);

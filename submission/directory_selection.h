@@ -13,9 +13,9 @@ class SubmittedSet;
 // The four choices of a filtered selection, as the drop-down lists show them.
 struct SelectionFilter
 {
-    QString language;     // matched exactly, case included
-    QString pageRank;     // "0".."10", matched as text
-    QString type;         // "Free"/"Paid", matched after lowering
+    QString language; // matched exactly, case included
+    QString pageRank; // "0".."10", matched as text
+    QString type; // "Free"/"Paid", matched after lowering
     QString registration; // "False"/"True"
 };
 
@@ -41,14 +41,14 @@ enum class SelectionKind {
     NotSubmitted,
     Submitted,
     NotSubmittedWith, // filter among the directories not yet submitted
-    AllWith,          // filter among all directories
+    AllWith, // filter among all directories
 };
 
 bool SelectionReadsRecord(SelectionKind kind);
 
 // One check mark per row of the table, in file order.
-std::vector<char> ComputeSelection(const DirectoryTable& table, SelectionKind kind, const SubmittedSet& submitted,
-                                   const SelectionFilter& filter = {});
+std::vector<char> ComputeSelection(const DirectoryTable& table, SelectionKind kind,
+    const SubmittedSet& submitted, const SelectionFilter& filter = {});
 
 // Adds each cell not yet among the items (both compared trimmed, case
 // sensitive) and sorts the result alphabetically.

@@ -38,8 +38,7 @@ namespace {
 constexpr int kPanel0Width = 700;
 constexpr int kStatusRightPart = 200;
 
-template<typename F>
-auto Handler(F f)
+template <typename F> auto Handler(F f)
 {
     return guarded([f](auto&&...) { f(); });
 }
@@ -53,7 +52,8 @@ QIcon CommandIcon(const QString& themeName, QStyle::StandardPixmap fallback)
             // Platforms without a desktop theme search only the resources.
             QStringList paths = QIcon::themeSearchPaths();
             for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-                if (QDir(dir + QStringLiteral("/icons/Adwaita")).exists() && !paths.contains(dir + QStringLiteral("/icons")))
+                if (QDir(dir + QStringLiteral("/icons/Adwaita")).exists()
+                    && !paths.contains(dir + QStringLiteral("/icons")))
                     paths << dir + QStringLiteral("/icons");
             QIcon::setThemeSearchPaths(paths);
             if (!QIcon::hasThemeIcon(QStringLiteral("go-home")))
@@ -81,7 +81,9 @@ QAction* NewAction(QObject* parent, const QString& name, const QString& text)
 
 } // namespace
 
-TArvent::TArvent(SubmissionProgram& program, QWidget* parent) : QMainWindow(parent), m_program(program)
+TArvent::TArvent(SubmissionProgram& program, QWidget* parent)
+    : QMainWindow(parent)
+    , m_program(program)
 {
     const ProgramTraits& traits = program.Traits();
     setObjectName(QStringLiteral("T") + traits.captionName);
@@ -104,8 +106,9 @@ TArvent::TArvent(SubmissionProgram& program, QWidget* parent) : QMainWindow(pare
 
     const QSize client(889, 508);
     setMinimumSize(812, 550);
-    resize(client.width(), client.height() + menuBar()->sizeHint().height() + m_toolBar->sizeHint().height()
-                               + statusBar()->sizeHint().height());
+    resize(client.width(),
+        client.height() + menuBar()->sizeHint().height() + m_toolBar->sizeHint().height()
+            + statusBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -128,7 +131,8 @@ void TArvent::BuildActions()
     m_submitTB = NewAction(this, t.submitTool.name, t.submitTool.text);
     m_submitTB->setIcon(CommandIcon(QStringLiteral("mail-send"), QStyle::SP_ArrowForward));
     m_reportTB = NewAction(this, t.reportTool.name, t.reportTool.text);
-    m_reportTB->setIcon(CommandIcon(QStringLiteral("document-print-preview"), QStyle::SP_FileDialogDetailedView));
+    m_reportTB->setIcon(
+        CommandIcon(QStringLiteral("document-print-preview"), QStyle::SP_FileDialogDetailedView));
     m_selectTB->setEnabled(false);
     m_submitTB->setEnabled(false);
     m_reportTB->setEnabled(false);
@@ -140,7 +144,7 @@ void TArvent::BuildActions()
     m_toolBar->setIconSize(QSize(32, 32));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (QAction* a : {m_homeTB, m_detailsTB, m_selectTB, m_submitTB, m_reportTB}) {
+    for (QAction* a : { m_homeTB, m_detailsTB, m_selectTB, m_submitTB, m_reportTB }) {
         m_toolBar->addAction(a);
         if (QWidget* button = m_toolBar->widgetForAction(a))
             button->setObjectName(a->objectName());
@@ -190,7 +194,7 @@ void TArvent::BuildActions()
     m_stop->setIcon(CommandIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
     m_forward = NewAction(this, QStringLiteral("Forward1"), QStringLiteral("Forward"));
     m_forward->setIcon(CommandIcon(QStringLiteral("go-next"), QStyle::SP_ArrowForward));
-    for (QAction* a : {m_back, m_refresh, m_stop, m_forward})
+    for (QAction* a : { m_back, m_refresh, m_stop, m_forward })
         m_browserMenu->addAction(a);
     m_browserMenu->menuAction()->setVisible(false);
 
@@ -225,7 +229,7 @@ void TArvent::BuildStatusBar()
     m_panel1 = new QLabel(bar);
     m_panel1->setObjectName(QStringLiteral("StatusPanel1"));
     m_panel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* panel : {m_panel0, m_panel1}) {
+    for (QLabel* panel : { m_panel0, m_panel1 }) {
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setIndent(3);
@@ -359,28 +363,28 @@ void TArvent::FormShow()
 void TArvent::ApplyCatalogue()
 {
     const MainWindowTexts& t = m_program.Traits().mainWindow;
-    auto item = [](const CommandText& c, QAction* a) { return CatalogueEntry{c.key, Item(a)}; };
+    auto item = [](const CommandText& c, QAction* a) { return CatalogueEntry { c.key, Item(a) }; };
     velmora::ApplyCatalogue(this, t.section,
-                            {
-                                item(t.homeTool, m_homeTB),
-                                item(t.detailsTool, m_detailsTB),
-                                item(t.selectTool, m_selectTB),
-                                item(t.submitTool, m_submitTB),
-                                item(t.reportTool, m_reportTB),
-                                {QStringLiteral("File1"), MenuTitle(m_fileMenu)},
-                                {QStringLiteral("Exit1"), Item(m_exit)},
-                                {QStringLiteral("Go1"), MenuTitle(m_goMenu)},
-                                {QStringLiteral("Home1"), Item(m_home)},
-                                item(t.detailsItem, m_details),
-                                item(t.selectItem, m_selectItem),
-                                item(t.submitItem, m_submitItem),
-                                item(t.reportItem, m_reportItem),
-                                {QStringLiteral("Browser1"), MenuTitle(m_browserMenu)},
-                                {QStringLiteral("Back1"), Item(m_back)},
-                                {QStringLiteral("Refresh1"), Item(m_refresh)},
-                                {QStringLiteral("Stop1"), Item(m_stop)},
-                                {QStringLiteral("Forward1"), Item(m_forward)},
-                            });
+        {
+            item(t.homeTool, m_homeTB),
+            item(t.detailsTool, m_detailsTB),
+            item(t.selectTool, m_selectTB),
+            item(t.submitTool, m_submitTB),
+            item(t.reportTool, m_reportTB),
+            { QStringLiteral("File1"), MenuTitle(m_fileMenu) },
+            { QStringLiteral("Exit1"), Item(m_exit) },
+            { QStringLiteral("Go1"), MenuTitle(m_goMenu) },
+            { QStringLiteral("Home1"), Item(m_home) },
+            item(t.detailsItem, m_details),
+            item(t.selectItem, m_selectItem),
+            item(t.submitItem, m_submitItem),
+            item(t.reportItem, m_reportItem),
+            { QStringLiteral("Browser1"), MenuTitle(m_browserMenu) },
+            { QStringLiteral("Back1"), Item(m_back) },
+            { QStringLiteral("Refresh1"), Item(m_refresh) },
+            { QStringLiteral("Stop1"), Item(m_stop) },
+            { QStringLiteral("Forward1"), Item(m_forward) },
+        });
     m_shown = true;
     if (m_browserFrame)
         m_browserFrame->ApplyCatalogue();
@@ -415,7 +419,7 @@ void TArvent::paintEvent(QPaintEvent* event)
         QTimer::singleShot(0, this, [] {
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
             std::printf("first-paint %lld\n",
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
             std::fflush(stdout);
         });
     }
@@ -514,7 +518,7 @@ void TArvent::showProgramTitleCaption()
 
 void TArvent::disableSessionCommands()
 {
-    for (QAction* a : {m_selectTB, m_submitTB, m_reportTB, m_selectItem, m_submitItem, m_reportItem})
+    for (QAction* a : { m_selectTB, m_submitTB, m_reportTB, m_selectItem, m_submitItem, m_reportItem })
         a->setEnabled(false);
 }
 

@@ -27,10 +27,7 @@ class THomeFrame;
 // wizard on a toolbar and in the menu, the home page or the submission frame
 // in the page area, and the status bar with its progress bar. What differs
 // per program comes from the SubmissionProgram.
-class TArvent final : public QMainWindow,
-                      public FrameHost,
-                      public MainWindowCommands,
-                      public SelectionHost
+class TArvent final : public QMainWindow, public FrameHost, public MainWindowCommands, public SelectionHost
 {
     Q_OBJECT
 

@@ -30,14 +30,17 @@ namespace velmora {
 namespace {
 
 constexpr int kListFields[ListColumnCount] = {
-    DirectoryTable::Title,    DirectoryTable::Url,     DirectoryTable::Language,
-    DirectoryTable::PageRank, DirectoryTable::DirType, DirectoryTable::RequiresRegistration,
+    DirectoryTable::Title,
+    DirectoryTable::Url,
+    DirectoryTable::Language,
+    DirectoryTable::PageRank,
+    DirectoryTable::DirType,
+    DirectoryTable::RequiresRegistration,
     DirectoryTable::SubmitForm,
 };
 
 // A guarded handler for signals whose arguments it does not need.
-template<typename F>
-auto Handler(F f)
+template <typename F> auto Handler(F f)
 {
     return guarded([f](auto&&...) { f(); });
 }
@@ -50,11 +53,12 @@ class DirectoryListModel final : public QAbstractTableModel
 {
 public:
     DirectoryListModel(const DirectoryTable& table, QObject* parent)
-        : QAbstractTableModel(parent), m_table(table)
+        : QAbstractTableModel(parent)
+        , m_table(table)
     {
-        const QString captions[ListColumnCount] = {
-            QStringLiteral("Title"), QStringLiteral("URL"),          QStringLiteral("Language"), QStringLiteral("PR"),
-            QStringLiteral("Type"),  QStringLiteral("Registration"), QStringLiteral("SU")};
+        const QString captions[ListColumnCount] = { QStringLiteral("Title"), QStringLiteral("URL"),
+            QStringLiteral("Language"), QStringLiteral("PR"), QStringLiteral("Type"),
+            QStringLiteral("Registration"), QStringLiteral("SU") };
         std::copy(std::begin(captions), std::end(captions), std::begin(m_captions));
     }
 
@@ -74,10 +78,13 @@ public:
         m_checked = std::move(checked);
         m_count = int(std::count(m_checked.begin(), m_checked.end(), 1));
         if (!m_checked.empty())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0), { Qt::CheckStateRole });
     }
 
-    bool IsChecked(int row) const { return row >= 0 && size_t(row) < m_checked.size() && m_checked[size_t(row)]; }
+    bool IsChecked(int row) const
+    {
+        return row >= 0 && size_t(row) < m_checked.size() && m_checked[size_t(row)];
+    }
     int CheckedCount() const { return m_count; }
     const std::vector<char>& Checks() const { return m_checked; }
 
@@ -92,7 +99,10 @@ public:
     {
         return parent.isValid() ? 0 : int(m_checked.size());
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ListColumnCount; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : ListColumnCount;
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -124,7 +134,7 @@ public:
         if (bool(mark) != on) {
             mark = on ? 1 : 0;
             m_count += on ? 1 : -1;
-            emit dataChanged(index, index, {Qt::CheckStateRole});
+            emit dataChanged(index, index, { Qt::CheckStateRole });
         }
         if (handTicked)
             handTicked();
@@ -168,7 +178,9 @@ private:
 };
 
 TSelectDirectories::TSelectDirectories(SubmissionProgram& program, QWidget* parent)
-    : QDialog(parent), m_program(program), m_table(std::make_unique<DirectoryTable>())
+    : QDialog(parent)
+    , m_program(program)
+    , m_table(std::make_unique<DirectoryTable>())
 {
     setObjectName(program.Traits().selection.windowName);
     setWindowTitle(QStringLiteral("Select directories"));
@@ -238,8 +250,8 @@ void TSelectDirectories::BuildControls()
     QStringList ranks;
     for (int i = 0; i <= 10; ++i)
         ranks << QString::number(i);
-    const QStringList types{QStringLiteral("Free"), QStringLiteral("Paid")};
-    const QStringList regs{QStringLiteral("False"), QStringLiteral("True")};
+    const QStringList types { QStringLiteral("Free"), QStringLiteral("Paid") };
+    const QStringList regs { QStringLiteral("False"), QStringLiteral("True") };
 
     m_header = label(u"SelectionGradientHeader", QStringLiteral("Selection:"));
     m_header->setStyleSheet(QStringLiteral(
@@ -249,7 +261,8 @@ void TSelectDirectories::BuildControls()
     m_selectNone = radio(u"SelectNoneRadio", QStringLiteral("Custom selection"));
     m_selectNone->setChecked(true);
     m_selectAllDirectories = radio(u"SelectAllDirectoriesRadio", QStringLiteral("Select all directories"));
-    m_selectDirNotSub = radio(u"SelectDirNotSubRadio", QStringLiteral("Select all directories except submitted ones"));
+    m_selectDirNotSub
+        = radio(u"SelectDirNotSubRadio", QStringLiteral("Select all directories except submitted ones"));
     m_selectAllSubmitted = radio(u"SelectAllSubmitted", QStringLiteral("Select all submitted directories"));
     m_advancedLabel = label(u"AdvancedSelectionLabel", QStringLiteral("Advanced selection:"));
     m_advanced = radio(u"AdvancedSelectionRadio", QStringLiteral("Select not submitted with:"));
@@ -276,12 +289,12 @@ void TSelectDirectories::BuildControls()
     m_selectedLabel = label(u"SelectedDirectoriesLabel", QStringLiteral("Selected directories:"));
     m_selected = label(u"Selected", QStringLiteral("0"));
 
-    for (QLabel* l : {m_quickLabel, m_advancedLabel, m_statusLabel}) {
+    for (QLabel* l : { m_quickLabel, m_advancedLabel, m_statusLabel }) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
-    for (QLabel* l : {m_total, m_selected}) {
+    for (QLabel* l : { m_total, m_selected }) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
@@ -312,7 +325,7 @@ void TSelectDirectories::BuildControls()
     body->setContentsMargins(8, 2, 8, 0);
     body->setSpacing(3);
     body->addWidget(m_quickLabel);
-    for (QRadioButton* r : {m_selectNone, m_selectAllDirectories, m_selectDirNotSub, m_selectAllSubmitted})
+    for (QRadioButton* r : { m_selectNone, m_selectAllDirectories, m_selectDirNotSub, m_selectAllSubmitted })
         body->addWidget(r);
     body->addSpacing(4);
     body->addWidget(m_advancedLabel);
@@ -331,15 +344,11 @@ void TSelectDirectories::BuildControls()
         return grid;
     };
     body->addWidget(m_advanced);
-    body->addLayout(filterGrid({{m_languageLabel, m_languageCombo},
-                                {m_prLabel, m_pageRankCombo},
-                                {m_typeLabel, m_typeCombo},
-                                {m_regLabel, m_regCombo}}));
+    body->addLayout(filterGrid({ { m_languageLabel, m_languageCombo }, { m_prLabel, m_pageRankCombo },
+        { m_typeLabel, m_typeCombo }, { m_regLabel, m_regCombo } }));
     body->addWidget(m_selectAllWith);
-    body->addLayout(filterGrid({{m_langAllLabel, m_langAllCombo},
-                                {m_prAllLabel, m_prAllCombo},
-                                {m_typeAllLabel, m_typeAllCombo},
-                                {m_regAllLabel, m_regAllCombo}}));
+    body->addLayout(filterGrid({ { m_langAllLabel, m_langAllCombo }, { m_prAllLabel, m_prAllCombo },
+        { m_typeAllLabel, m_typeAllCombo }, { m_regAllLabel, m_regAllCombo } }));
     body->addStretch(1);
     body->addWidget(m_statusLabel);
     auto* counts = new QGridLayout;
@@ -380,7 +389,7 @@ void TSelectDirectories::BuildControls()
     m_nextBtn->setObjectName(QStringLiteral("NextBtn"));
     m_nextBtn->setEnabled(false);
     m_nextBtn->setDefault(true);
-    for (QPushButton* b : {m_closeBtn, m_nextBtn})
+    for (QPushButton* b : { m_closeBtn, m_nextBtn })
         b->setMinimumWidth(90);
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(8, 4, 8, 6);
@@ -406,25 +415,24 @@ void TSelectDirectories::BuildControls()
     setFixedSize(858, 482);
 
     connect(m_selectNone, &QRadioButton::clicked, this, Handler([this] { SelectNone(); }));
-    connect(m_selectAllDirectories, &QRadioButton::clicked, this, Handler([this] { SelectAllDirectories(); }));
+    connect(
+        m_selectAllDirectories, &QRadioButton::clicked, this, Handler([this] { SelectAllDirectories(); }));
     connect(m_selectDirNotSub, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmitted(); }));
     connect(m_selectAllSubmitted, &QRadioButton::clicked, this, Handler([this] { SelectSubmitted(); }));
     connect(m_advanced, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmittedWith(); }));
     connect(m_selectAllWith, &QRadioButton::clicked, this, Handler([this] { SelectAllWith(); }));
-    for (QComboBox* c : {m_languageCombo, m_pageRankCombo, m_typeCombo, m_regCombo})
+    for (QComboBox* c : { m_languageCombo, m_pageRankCombo, m_typeCombo, m_regCombo })
         connect(c, &QComboBox::currentIndexChanged, this, Handler([this] {
-                    if (!m_fillingLists)
-                        SelectNotSubmittedWith();
-                }));
-    for (QComboBox* c : {m_langAllCombo, m_prAllCombo, m_typeAllCombo, m_regAllCombo})
+            if (!m_fillingLists)
+                SelectNotSubmittedWith();
+        }));
+    for (QComboBox* c : { m_langAllCombo, m_prAllCombo, m_typeAllCombo, m_regAllCombo })
         connect(c, &QComboBox::currentIndexChanged, this, Handler([this] {
-                    if (!m_fillingLists)
-                        SelectAllWith();
-                }));
+            if (!m_fillingLists)
+                SelectAllWith();
+        }));
     connect(m_list, &QTableView::clicked, this, Handler([this] { DirectoryListClick(); }));
-    m_model->handTicked = [this] {
-        guarded([this] { DirectoryListClick(); })();
-    };
+    m_model->handTicked = [this] { guarded([this] { DirectoryListClick(); })(); };
     connect(m_closeBtn, &QPushButton::clicked, this, Handler([this] { reject(); }));
     connect(m_nextBtn, &QPushButton::clicked, this, Handler([this] { NextBtnClick(); }));
 }
@@ -438,7 +446,7 @@ void TSelectDirectories::FormCreate()
         ReportHandlerError(QString::fromUtf8(e.what()));
     }
     m_model->Reload();
-    const int widths[ListColumnCount] = {150, 150, 80, 50, 50, 80, 0};
+    const int widths[ListColumnCount] = { 150, 150, 80, 50, 50, 80, 0 };
     for (int c = 0; c < ListColumnCount; ++c)
         m_list->setColumnWidth(c, widths[c]);
     m_list->setColumnHidden(ListSubmitForm, true);
@@ -461,7 +469,7 @@ void TSelectDirectories::FormShow()
     {
         m_fillingLists = true;
         const auto restore = qScopeGuard([this] { m_fillingLists = false; });
-        for (QComboBox* c : {m_languageCombo, m_langAllCombo}) {
+        for (QComboBox* c : { m_languageCombo, m_langAllCombo }) {
             const QString chosen = c->currentIndex() >= 0 ? c->currentText() : QString();
             const int chosenIndex = c->currentIndex();
             QStringList items;
@@ -481,38 +489,38 @@ void TSelectDirectories::FormShow()
 
     const SelectionTexts& texts = m_program.Traits().selection;
     ApplyCatalogue(this, texts.section,
-                   {
-                       {QStringLiteral("Title"), Caption(this)},
-                       {QStringLiteral("Selection"), Text(m_header)},
-                       {QStringLiteral("QuickSelectionLabel"), Text(m_quickLabel)},
-                       {QStringLiteral("SelectNoneRadio"), Text(m_selectNone)},
-                       {texts.allKey, Text(m_selectAllDirectories)},
-                       {texts.notSubmittedKey, Text(m_selectDirNotSub)},
-                       {QStringLiteral("SelectAllSubmitted"), Text(m_selectAllSubmitted)},
-                       {QStringLiteral("AdvancedSelectionLabel"), Text(m_advancedLabel)},
-                       {QStringLiteral("AdvancedSelectionRadio"), Text(m_advanced)},
-                       {QStringLiteral("LanguageLabel"), Text(m_languageLabel)},
-                       {QStringLiteral("LanguageLabel"), Text(m_langAllLabel)},
-                       {QStringLiteral("PRLabel"), Text(m_prLabel)},
-                       {QStringLiteral("PRLabel"), Text(m_prAllLabel)},
-                       {QStringLiteral("SubmissionTypeLabel"), Text(m_typeLabel)},
-                       {QStringLiteral("SubmissionTypeLabel"), Text(m_typeAllLabel)},
-                       {QStringLiteral("RegistrationRequiredLabel"), Text(m_regLabel)},
-                       {QStringLiteral("RegistrationRequiredLabel"), Text(m_regAllLabel)},
-                       {QStringLiteral("SelectAllRadio"), Text(m_selectAllWith)},
-                       {QStringLiteral("DatabaseStatusLabel"), Text(m_statusLabel)},
-                       {QStringLiteral("ExistingDirtectoriesLabel"), Text(m_existingLabel)},
-                       {QStringLiteral("SelectedDirectoriesLabel"), Text(m_selectedLabel)},
-                       {QStringLiteral("DirListGroup"), Text(m_listGroup)},
-                       {QStringLiteral("CloseBtn"), Text(m_closeBtn)},
-                       {QStringLiteral("NextBtn"), Text(m_nextBtn)},
-                       {QStringLiteral("ListTitle"), Column(m_list, ListTitle)},
-                       {QStringLiteral("ListURL"), Column(m_list, ListUrl)},
-                       {QStringLiteral("ListLanguage"), Column(m_list, ListLanguage)},
-                       {QStringLiteral("ListPR"), Column(m_list, ListPageRank)},
-                       {QStringLiteral("ListType"), Column(m_list, ListType)},
-                       {QStringLiteral("ListRegistration"), Column(m_list, ListRegistration)},
-                   });
+        {
+            { QStringLiteral("Title"), Caption(this) },
+            { QStringLiteral("Selection"), Text(m_header) },
+            { QStringLiteral("QuickSelectionLabel"), Text(m_quickLabel) },
+            { QStringLiteral("SelectNoneRadio"), Text(m_selectNone) },
+            { texts.allKey, Text(m_selectAllDirectories) },
+            { texts.notSubmittedKey, Text(m_selectDirNotSub) },
+            { QStringLiteral("SelectAllSubmitted"), Text(m_selectAllSubmitted) },
+            { QStringLiteral("AdvancedSelectionLabel"), Text(m_advancedLabel) },
+            { QStringLiteral("AdvancedSelectionRadio"), Text(m_advanced) },
+            { QStringLiteral("LanguageLabel"), Text(m_languageLabel) },
+            { QStringLiteral("LanguageLabel"), Text(m_langAllLabel) },
+            { QStringLiteral("PRLabel"), Text(m_prLabel) },
+            { QStringLiteral("PRLabel"), Text(m_prAllLabel) },
+            { QStringLiteral("SubmissionTypeLabel"), Text(m_typeLabel) },
+            { QStringLiteral("SubmissionTypeLabel"), Text(m_typeAllLabel) },
+            { QStringLiteral("RegistrationRequiredLabel"), Text(m_regLabel) },
+            { QStringLiteral("RegistrationRequiredLabel"), Text(m_regAllLabel) },
+            { QStringLiteral("SelectAllRadio"), Text(m_selectAllWith) },
+            { QStringLiteral("DatabaseStatusLabel"), Text(m_statusLabel) },
+            { QStringLiteral("ExistingDirtectoriesLabel"), Text(m_existingLabel) },
+            { QStringLiteral("SelectedDirectoriesLabel"), Text(m_selectedLabel) },
+            { QStringLiteral("DirListGroup"), Text(m_listGroup) },
+            { QStringLiteral("CloseBtn"), Text(m_closeBtn) },
+            { QStringLiteral("NextBtn"), Text(m_nextBtn) },
+            { QStringLiteral("ListTitle"), Column(m_list, ListTitle) },
+            { QStringLiteral("ListURL"), Column(m_list, ListUrl) },
+            { QStringLiteral("ListLanguage"), Column(m_list, ListLanguage) },
+            { QStringLiteral("ListPR"), Column(m_list, ListPageRank) },
+            { QStringLiteral("ListType"), Column(m_list, ListType) },
+            { QStringLiteral("ListRegistration"), Column(m_list, ListRegistration) },
+        });
     m_total->setText(QString::number(rows));
 }
 
@@ -525,9 +533,9 @@ void TSelectDirectories::ApplyNextRule()
 
 void TSelectDirectories::EnableFilterLists(bool notSubmittedGroup, bool allGroup)
 {
-    for (QComboBox* c : {m_languageCombo, m_pageRankCombo, m_typeCombo, m_regCombo})
+    for (QComboBox* c : { m_languageCombo, m_pageRankCombo, m_typeCombo, m_regCombo })
         c->setEnabled(notSubmittedGroup);
-    for (QComboBox* c : {m_langAllCombo, m_prAllCombo, m_typeAllCombo, m_regAllCombo})
+    for (QComboBox* c : { m_langAllCombo, m_prAllCombo, m_typeAllCombo, m_regAllCombo })
         c->setEnabled(allGroup);
     m_list->setEnabled(true);
 }
@@ -543,11 +551,11 @@ void TSelectDirectories::Select(int kind)
     }
     SelectionFilter filter;
     if (selection == SelectionKind::NotSubmittedWith)
-        filter = {m_languageCombo->currentText(), m_pageRankCombo->currentText(), m_typeCombo->currentText(),
-                  m_regCombo->currentText()};
+        filter = { m_languageCombo->currentText(), m_pageRankCombo->currentText(), m_typeCombo->currentText(),
+            m_regCombo->currentText() };
     else if (selection == SelectionKind::AllWith)
-        filter = {m_langAllCombo->currentText(), m_prAllCombo->currentText(), m_typeAllCombo->currentText(),
-                  m_regAllCombo->currentText()};
+        filter = { m_langAllCombo->currentText(), m_prAllCombo->currentText(), m_typeAllCombo->currentText(),
+            m_regAllCombo->currentText() };
     m_model->SetChecks(ComputeSelection(*m_table, selection, submitted, filter));
 }
 

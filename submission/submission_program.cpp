@@ -24,11 +24,10 @@ void SubmissionProgram::AutoFillPage(QWebEnginePage* page)
 {
     QWidget* parent = m_messageParent;
     const QString title = Traits().applicationTitle;
-    velmora::AutoFillPage(page, Plan(), CurrentFillProfile(), ClockSeed(),
-                          [parent, title](const QString& message) {
-                              QMessageBox::information(parent, title, message);
-                          },
-                          [](const FillTrace&) {});
+    velmora::AutoFillPage(
+        page, Plan(), CurrentFillProfile(), ClockSeed(),
+        [parent, title](const QString& message) { QMessageBox::information(parent, title, message); },
+        [](const FillTrace&) {});
 }
 
 } // namespace velmora

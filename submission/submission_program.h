@@ -10,7 +10,7 @@ class QWidget;
 
 namespace velmora {
 
-struct FillPlan;    // submission/fill_plan.h
+struct FillPlan; // submission/fill_plan.h
 struct FillProfile; // submission/fill_engine.h
 struct ReportInput; // submission/report_generator.h
 
@@ -18,7 +18,7 @@ struct ReportInput; // submission/report_generator.h
 struct CommandText
 {
     QString name; // control name, also the Qt object name
-    QString key;  // catalogue key
+    QString key; // catalogue key
     QString text; // design text
 };
 
@@ -27,9 +27,9 @@ struct CommandText
 // Refresh1, Stop1, Forward1) are the same everywhere, key = name.
 struct MainWindowTexts
 {
-    QString section;       // "ArventMain"
+    QString section; // "ArventMain"
     QString designCaption; // "Arvent", "Brisel 5", "Castrel 5"
-    CommandText homeTool;  // HomeTB / "HomeTb"
+    CommandText homeTool; // HomeTB / "HomeTb"
     CommandText detailsTool;
     CommandText selectTool;
     CommandText submitTool;
@@ -43,9 +43,9 @@ struct MainWindowTexts
 // The selection window under a program's name and catalogue section.
 struct SelectionTexts
 {
-    QString windowName;      // "TSelectDirectories", "TSelectSites"
-    QString section;         // "Arvent_SelectDirectories", "SelectSites"
-    QString allKey;          // key for SelectAllDirectoriesRadio
+    QString windowName; // "TSelectDirectories", "TSelectSites"
+    QString section; // "Arvent_SelectDirectories", "SelectSites"
+    QString allKey; // key for SelectAllDirectoriesRadio
     QString notSubmittedKey; // key for SelectDirNotSubRadio
 };
 
@@ -54,9 +54,9 @@ struct SelectionTexts
 struct ProgramTraits
 {
     QString applicationTitle; // "Arvent", "Brisel", "Castrel 5"
-    QString captionName;      // caption at start: captionName + "  " + version
-    QString databaseFile;     // relative to the data folder: "db/Arvent.csv"
-    QString profileFolder;    // relative to the data folder: "arvent/", "feed/", "products/"
+    QString captionName; // caption at start: captionName + "  " + version
+    QString databaseFile; // relative to the data folder: "db/Arvent.csv"
+    QString profileFolder; // relative to the data folder: "arvent/", "feed/", "products/"
     QString reportWindowName; // "TArventSubmissionReport", ...
     QString reportLabelSection; // "SubmissionReport", "Brisel_SubmissionReport", ...
     MainWindowTexts mainWindow;

@@ -42,14 +42,13 @@ protected:
     void SetUp() override
     {
         auto& s = m_server.server();
-        s.Get(R"(/dir/(\d+)/)", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("home", "text/html");
-        });
+        s.Get(R"(/dir/(\d+)/)",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("home", "text/html"); });
         s.Get(R"(/submit/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("<!doctype html><html><body><h3>Directory " + std::string(req.matches[1])
-                                + "</h3><form>Title <input name='title'><br>URL <input name='url'><br>"
-                                  "Description <textarea name='description'></textarea></form></body></html>",
-                            "text/html");
+                    + "</h3><form>Title <input name='title'><br>URL <input name='url'><br>"
+                      "Description <textarea name='description'></textarea></form></body></html>",
+                "text/html");
         });
         s.Get("/tbr", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("Rank_1:1:6\n", "text/plain");
@@ -59,11 +58,11 @@ protected:
 
         EnsureDataFolder();
         QByteArray csv = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
-        const char* titles[] = {"Alpha Directory", "Beta Directory", "Gamma Directory", "Delta Directory"};
+        const char* titles[] = { "Alpha Directory", "Beta Directory", "Gamma Directory", "Delta Directory" };
         for (int i = 0; i < 4; ++i)
-            csv += QByteArray(titles[i]) + "|" + m_server.url(QStringLiteral("/dir/%1/").arg(i)).toUtf8() + "|"
-                + m_server.url(QStringLiteral("/submit/%1").arg(i)).toUtf8() + "|" + QByteArray::number(i + 2)
-                + "|English|free|0\r\n";
+            csv += QByteArray(titles[i]) + "|" + m_server.url(QStringLiteral("/dir/%1/").arg(i)).toUtf8()
+                + "|" + m_server.url(QStringLiteral("/submit/%1").arg(i)).toUtf8() + "|"
+                + QByteArray::number(i + 2) + "|English|free|0\r\n";
         m_data.write(QStringLiteral("db/Arvent.csv"), csv);
 
         m_windows = std::make_unique<ArventWindows>();
@@ -82,8 +81,7 @@ protected:
     TSelectDirectories* Select() const { return m_windows->SelectionWindow(); }
     TWebsiteInfo* Details() const { return m_windows->DetailsWindow(); }
 
-    template<typename T>
-    static T* In(const QObject* parent, const char* name)
+    template <typename T> static T* In(const QObject* parent, const char* name)
     {
         T* child = parent->findChild<T*>(QLatin1String(name));
         EXPECT_NE(child, nullptr) << name;
@@ -98,11 +96,12 @@ protected:
     {
         QString heading;
         bool done = false;
-        Frame()->Page()->runJavaScript(QStringLiteral("document.querySelector('h3') ? document.querySelector('h3').textContent : ''"),
-                                       [&](const QVariant& v) {
-                                           heading = v.toString();
-                                           done = true;
-                                       });
+        Frame()->Page()->runJavaScript(
+            QStringLiteral("document.querySelector('h3') ? document.querySelector('h3').textContent : ''"),
+            [&](const QVariant& v) {
+                heading = v.toString();
+                done = true;
+            });
         QTest::qWaitFor([&] { return done; }, 5000);
         return heading;
     }
@@ -163,9 +162,9 @@ TEST_F(MainWindowTest, StartsWithDefaultCaptionsAndCommands)
     EXPECT_FALSE(Tool("ArventReportTB")->icon().isNull());
     EXPECT_TRUE(Tool("HomeTB")->isEnabled());
     EXPECT_TRUE(Tool("ArventDetailsTB")->isEnabled());
-    for (const char* off : {"ArventSelectTB", "ArventSubmitTB", "ArventReportTB"})
+    for (const char* off : { "ArventSelectTB", "ArventSubmitTB", "ArventReportTB" })
         EXPECT_FALSE(Tool(off)->isEnabled()) << off;
-    for (const char* off : {"SelectDirectories1", "SubmitWebsite1", "GenerateSubmissionReport1"})
+    for (const char* off : { "SelectDirectories1", "SubmitWebsite1", "GenerateSubmissionReport1" })
         EXPECT_FALSE(Action(off)->isEnabled()) << off;
     EXPECT_EQ(Action("Exit1")->text(), QStringLiteral("Quit"));
     EXPECT_EQ(Action("Exit1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+X")));
@@ -251,7 +250,7 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
     ASSERT_EQ(Frame()->SessionSize(), 3);
     EXPECT_TRUE(Main()->SessionShown());
     EXPECT_TRUE(BrowserMenuShown());
-    for (const char* on : {"ArventSelectTB", "ArventSubmitTB", "ArventReportTB"})
+    for (const char* on : { "ArventSelectTB", "ArventSubmitTB", "ArventReportTB" })
         EXPECT_TRUE(Tool(on)->isEnabled()) << on;
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(FrameLabel("CurrentDir"), QStringLiteral("Alpha Directory"));
@@ -278,7 +277,7 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
         [this] {
             bool done = false;
             Frame()->Page()->runJavaScript(QStringLiteral("document.getElementsByName('title')[0].value"),
-                                           [&done](const QVariant& v) { done = v.toString() == u"Best Shop"; });
+                [&done](const QVariant& v) { done = v.toString() == u"Best Shop"; });
             QTest::qWait(50);
             return done;
         },
@@ -298,8 +297,8 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
 
     // Finish records the last directory, then opens the report.
     WhileModal([this] { m_windows->ReportWindow()->reject(); },
-               [this] { In<QPushButton>(Frame(), "FinishBtn")->click(); });
-    for (const char* title : {"Alpha Directory", "Beta Directory", "Gamma Directory", "Delta Directory"})
+        [this] { In<QPushButton>(Frame(), "FinishBtn")->click(); });
+    for (const char* title : { "Alpha Directory", "Beta Directory", "Gamma Directory", "Delta Directory" })
         EXPECT_TRUE(IsDirectorySubmitted(file, QString::fromLatin1(title))) << title;
 
     // Stop ends the session and closes the profile.
@@ -309,7 +308,7 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
     In<QPushButton>(Frame(), "StopBtn")->click();
     EXPECT_FALSE(Main()->SessionShown());
     EXPECT_EQ(Main()->windowTitle(), QStringLiteral("Arvent"));
-    for (const char* off : {"ArventSelectTB", "ArventSubmitTB", "ArventReportTB"})
+    for (const char* off : { "ArventSelectTB", "ArventSubmitTB", "ArventReportTB" })
         EXPECT_FALSE(Tool(off)->isEnabled()) << off;
     EXPECT_TRUE(Details()->ProjectName().isEmpty());
     EXPECT_TRUE(In<QLineEdit>(Details(), "WebsiteUrl")->text().isEmpty());
@@ -327,7 +326,7 @@ TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
     Select()->show();
     EXPECT_EQ(Select()->windowTitle(), QStringLiteral("Selectează directoarele"));
     EXPECT_EQ(In<QRadioButton>(Select(), "SelectDirNotSubRadio")->text(),
-              QStringLiteral("Selectează toate directoarele netrimise"));
+        QStringLiteral("Selectează toate directoarele netrimise"));
     Select()->grab().save(QStringLiteral("/work/shots/select_directories_romanian.png"));
     Select()->reject();
     QCoreApplication::processEvents();

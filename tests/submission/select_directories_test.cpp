@@ -29,10 +29,10 @@ public:
     const ProgramTraits& Traits() const override { return ArventTraits(); }
     QDialog* DetailsWindow() const override { return nullptr; }
     QString ProfileName() const override { return name; }
-    void CloseProfile() override {}
+    void CloseProfile() override { }
     const FillPlan& Plan() const override { return WebsiteFillPlan(); }
     FillProfile CurrentFillProfile() const override { return {}; }
-    void FillReportProfile(ReportInput&) const override {}
+    void FillReportProfile(ReportInput&) const override { }
 };
 
 class FakeHost final : public SelectionHost
@@ -73,8 +73,9 @@ QByteArray Database(const std::vector<Row>& rows)
     QByteArray csv = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
     int i = 0;
     for (const Row& r : rows) {
-        csv += QByteArray(r.title) + "|http://d" + QByteArray::number(i) + ".example/|http://d" + QByteArray::number(i)
-            + ".example/submit|" + r.pageRank + "|" + r.language + "|" + r.type + "|" + StoredBoolean(r.registration) + "\r\n";
+        csv += QByteArray(r.title) + "|http://d" + QByteArray::number(i) + ".example/|http://d"
+            + QByteArray::number(i) + ".example/submit|" + r.pageRank + "|" + r.language + "|" + r.type + "|"
+            + StoredBoolean(r.registration) + "\r\n";
         ++i;
     }
     return csv;
@@ -96,8 +97,7 @@ protected:
         window->show();
         QCoreApplication::processEvents();
     }
-    template<typename T>
-    T* Find(const char* name)
+    template <typename T> T* Find(const char* name)
     {
         T* child = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(child, nullptr) << name;
@@ -144,8 +144,8 @@ protected:
 
 TEST(SelectionRules, MatchingIsExactAsDocumented)
 {
-    const SelectionFilter filter{QStringLiteral("English"), QStringLiteral("3"), QStringLiteral("Paid"),
-                                 QStringLiteral("True")};
+    const SelectionFilter filter { QStringLiteral("English"), QStringLiteral("3"), QStringLiteral("Paid"),
+        QStringLiteral("True") };
     struct Case
     {
         const char* what;
@@ -153,17 +153,18 @@ TEST(SelectionRules, MatchingIsExactAsDocumented)
         bool match;
     };
     auto cells = [](const char* l, const char* p, const char* t, const char* r) {
-        return FilterCells{QString::fromUtf8(l), QString::fromUtf8(p), QString::fromUtf8(t), QString::fromUtf8(r)};
+        return FilterCells { QString::fromUtf8(l), QString::fromUtf8(p), QString::fromUtf8(t),
+            QString::fromUtf8(r) };
     };
     const Case cases[] = {
-        {"all equal, type stored lower case", cells("English", "3", "paid", "True"), true},
-        {"type stored as chosen", cells("English", "3", "Paid", "True"), false},
-        {"language in other case", cells("english", "3", "paid", "True"), false},
-        {"language with a blank", cells("English ", "3", "paid", "True"), false},
-        {"other page rank", cells("English", "4", "paid", "True"), false},
-        {"empty page rank", cells("English", "", "paid", "True"), false},
-        {"registration false", cells("English", "3", "paid", "False"), false},
-        {"registration empty", cells("English", "3", "paid", ""), false},
+        { "all equal, type stored lower case", cells("English", "3", "paid", "True"), true },
+        { "type stored as chosen", cells("English", "3", "Paid", "True"), false },
+        { "language in other case", cells("english", "3", "paid", "True"), false },
+        { "language with a blank", cells("English ", "3", "paid", "True"), false },
+        { "other page rank", cells("English", "4", "paid", "True"), false },
+        { "empty page rank", cells("English", "", "paid", "True"), false },
+        { "registration false", cells("English", "3", "paid", "False"), false },
+        { "registration empty", cells("English", "3", "paid", ""), false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesFilter(c.cells, filter), c.match) << c.what;
@@ -176,17 +177,17 @@ TEST(SelectionRules, MatchingIsExactAsDocumented)
 
 TEST(SelectionRules, LanguageItemsKeepCaseVariantsAndSort)
 {
-    const QStringList merged = MergeLanguageItems(
-        {QStringLiteral("German")},
-        {QStringLiteral("English"), QStringLiteral("english"), QStringLiteral("German "), QStringLiteral("English"),
-         QStringLiteral("Dutch")});
-    EXPECT_EQ(merged, (QStringList{QStringLiteral("Dutch"), QStringLiteral("English"), QStringLiteral("english"),
-                                   QStringLiteral("German")}));
+    const QStringList merged = MergeLanguageItems({ QStringLiteral("German") },
+        { QStringLiteral("English"), QStringLiteral("english"), QStringLiteral("German "),
+            QStringLiteral("English"), QStringLiteral("Dutch") });
+    EXPECT_EQ(merged,
+        (QStringList { QStringLiteral("Dutch"), QStringLiteral("English"), QStringLiteral("english"),
+            QStringLiteral("German") }));
 }
 
 TEST_F(SelectionTest, LargeDatabaseCountsAndSelectAll)
 {
-    std::vector<Row> rows(1200, Row{"Dir", "English", "2", "free", "False"});
+    std::vector<Row> rows(1200, Row { "Dir", "English", "2", "free", "False" });
     Open(rows);
     EXPECT_EQ(Text("Total"), QStringLiteral("1200"));
     EXPECT_EQ(Text("Selected"), QStringLiteral("0"));
@@ -201,8 +202,8 @@ TEST_F(SelectionTest, LargeDatabaseCountsAndSelectAll)
 
 TEST_F(SelectionTest, HandTickingCountsAndTellsTheMainWindow)
 {
-    Open({{"A", "English", "1", "free", "True"}, {"B", "English", "2", "free", "True"},
-          {"C", "English", "3", "free", "True"}});
+    Open({ { "A", "English", "1", "free", "True" }, { "B", "English", "2", "free", "True" },
+        { "C", "English", "3", "free", "True" } });
     Tick(1);
     EXPECT_EQ(Text("Selected"), QStringLiteral("1"));
     EXPECT_FALSE(NextEnabled()) << "one directory is no session";
@@ -218,37 +219,34 @@ TEST_F(SelectionTest, HandTickingCountsAndTellsTheMainWindow)
 
 TEST_F(SelectionTest, SubmittedRecordDrivesQuickSelections)
 {
-    Open({{"Alpha", "English", "1", "free", "True"}, {"Beta", "English", "1", "free", "True"},
-          {"Gamma", "English", "1", "free", "True"}, {"Delta", "English", "1", "free", "True"}});
+    Open({ { "Alpha", "English", "1", "free", "True" }, { "Beta", "English", "1", "free", "True" },
+        { "Gamma", "English", "1", "free", "True" }, { "Delta", "English", "1", "free", "True" } });
     // No open profile: nothing counts as submitted.
     Click("SelectDirNotSubRadio");
-    EXPECT_EQ(Checked(), (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Checked(), (QList<int> { 0, 1, 2, 3 }));
     Click("SelectAllSubmitted");
     EXPECT_TRUE(Checked().isEmpty());
 
-    Submitted({QStringLiteral("Beta"), QStringLiteral("delta")}); // record keys match without case
+    Submitted({ QStringLiteral("Beta"), QStringLiteral("delta") }); // record keys match without case
     Click("SelectDirNotSubRadio");
-    EXPECT_EQ(Checked(), (QList<int>{0, 2}));
+    EXPECT_EQ(Checked(), (QList<int> { 0, 2 }));
     Click("SelectAllSubmitted");
-    EXPECT_EQ(Checked(), (QList<int>{1, 3}));
+    EXPECT_EQ(Checked(), (QList<int> { 1, 3 }));
     EXPECT_EQ(Text("Selected"), QStringLiteral("2"));
 }
 
 TEST_F(SelectionTest, FilteredSelectionsAmongNotSubmittedAndAll)
 {
-    Open({{"A", "English", "3", "paid", "True"},
-          {"B", "English", "3", "Paid", "True"},
-          {"C", "english", "3", "paid", "True"},
-          {"D", "English", "3", "paid", ""},
-          {"E", "English", "3", "paid", "True"},
-          {"F", "English", "4", "paid", "True"}});
+    Open({ { "A", "English", "3", "paid", "True" }, { "B", "English", "3", "Paid", "True" },
+        { "C", "english", "3", "paid", "True" }, { "D", "English", "3", "paid", "" },
+        { "E", "English", "3", "paid", "True" }, { "F", "English", "4", "paid", "True" } });
     // Case variants of a language are separate entries.
     QComboBox* languages = Find<QComboBox>("LanguageCombo");
     ASSERT_EQ(languages->count(), 2);
     EXPECT_EQ(Find<QComboBox>("LangAllCombo")->count(), 2);
     EXPECT_FALSE(languages->isEnabled());
 
-    Submitted({QStringLiteral("E")});
+    Submitted({ QStringLiteral("E") });
     Click("AdvancedSelectionRadio");
     EXPECT_TRUE(languages->isEnabled());
     EXPECT_FALSE(Find<QComboBox>("LangAllCombo")->isEnabled());
@@ -256,7 +254,7 @@ TEST_F(SelectionTest, FilteredSelectionsAmongNotSubmittedAndAll)
     Choose("PageRankCombo", QStringLiteral("3"));
     Choose("SubmissionTypeCombo", QStringLiteral("Paid"));
     Choose("RegistrationRequiredCombo", QStringLiteral("True"));
-    EXPECT_EQ(Checked(), (QList<int>{0})) << "E is submitted, B's type is not lower case";
+    EXPECT_EQ(Checked(), (QList<int> { 0 })) << "E is submitted, B's type is not lower case";
 
     Click("SelectAllRadio");
     EXPECT_FALSE(languages->isEnabled());
@@ -264,9 +262,9 @@ TEST_F(SelectionTest, FilteredSelectionsAmongNotSubmittedAndAll)
     Choose("PrAllCombo", QStringLiteral("3"));
     Choose("TypeAllCombo", QStringLiteral("Paid"));
     Choose("RegAllCombo", QStringLiteral("True"));
-    EXPECT_EQ(Checked(), (QList<int>{0, 4})) << "submitted or not";
+    EXPECT_EQ(Checked(), (QList<int> { 0, 4 })) << "submitted or not";
     Choose("LangAllCombo", QStringLiteral("english"));
-    EXPECT_EQ(Checked(), (QList<int>{2}));
+    EXPECT_EQ(Checked(), (QList<int> { 2 }));
 
     Click("SelectAllDirectoriesRadio");
     EXPECT_FALSE(Find<QComboBox>("LangAllCombo")->isEnabled());
@@ -275,8 +273,8 @@ TEST_F(SelectionTest, FilteredSelectionsAmongNotSubmittedAndAll)
 
 TEST_F(SelectionTest, NextHandsCheckedRowsAndClosingFollowsTheSession)
 {
-    Open({{"A", "English", "1", "free", "True"}, {"B", "English", "", "free", "True"},
-          {"C", "English", "3", "free", "True"}});
+    Open({ { "A", "English", "1", "free", "True" }, { "B", "English", "", "free", "True" },
+        { "C", "English", "3", "free", "True" } });
     Tick(0);
     window->reject();
     ASSERT_EQ(host.pages.size(), 1);
@@ -287,7 +285,7 @@ TEST_F(SelectionTest, NextHandsCheckedRowsAndClosingFollowsTheSession)
     Tick(2);
     QTest::mouseClick(Find<QPushButton>("NextBtn"), Qt::LeftButton);
     ASSERT_EQ(host.sessions.size(), 1);
-    EXPECT_EQ(host.sessions.last(), (QList<int>{0, 2}));
+    EXPECT_EQ(host.sessions.last(), (QList<int> { 0, 2 }));
     EXPECT_TRUE(host.pages.last());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->Cell(2, ListSubmitForm), QStringLiteral("http://d2.example/submit"));
@@ -308,8 +306,8 @@ TEST_F(SelectionTest, MissingOrEmptyDatabaseChecksNothing)
 
 TEST_F(SelectionTest, Screenshot)
 {
-    Open({{"Free Web Directory", "English", "3", "free", "True"}, {"Open Links", "German", "2", "paid", "False"},
-          {"Best Sites", "English", "", "free", ""}});
+    Open({ { "Free Web Directory", "English", "3", "free", "True" },
+        { "Open Links", "German", "2", "paid", "False" }, { "Best Sites", "English", "", "free", "" } });
     Click("SelectDirNotSubRadio");
     window->grab().save(QStringLiteral("/work/shots/select_directories.png"));
 }
