@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSet>
-#include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -68,8 +68,8 @@ FillProfile Profile()
 {
     FillProfile p;
     p.project = u"bench"_s;
-    p.titles = {u"Title one"_s, u"Title two"_s};
-    p.descriptions = {u"Description"_s};
+    p.titles = { u"Title one"_s, u"Title two"_s };
+    p.descriptions = { u"Description"_s };
     for (const FillStep& s : WebsiteFillPlan().steps)
         p.values.insert(s.source, s.source + u" value"_s);
     return p;
@@ -94,7 +94,7 @@ bool Load(QWebEngineView& view, const QString& html)
 // does not inflate.
 double CpuMs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
@@ -114,8 +114,8 @@ void Print(const char* label, Figures& f)
     std::sort(f.cpu.begin(), f.cpu.end());
     std::printf("%-44s runs %3zu  steps %d  filled %3d  in-page ms: min %6.2f median %6.2f max %6.2f  "
                 "wall ms median %6.2f  process CPU ms median %6.2f  round trips/run %d\n",
-                label, f.page.size(), f.steps, f.filled, f.page.front(), f.page[f.page.size() / 2], f.page.back(),
-                f.wall[f.wall.size() / 2], f.cpu[f.cpu.size() / 2], f.trips);
+        label, f.page.size(), f.steps, f.filled, f.page.front(), f.page[f.page.size() / 2], f.page.back(),
+        f.wall[f.wall.size() / 2], f.cpu[f.cpu.size() / 2], f.trips);
 }
 
 bool RunOnce(QWebEngineView& view, Figures& f, quint32 seed)
@@ -132,8 +132,8 @@ bool RunOnce(QWebEngineView& view, Figures& f, quint32 seed)
     }
     if (getenv("FILL_BENCH_DETAIL"))
         std::printf("  %.2f ms (by name %.2f, form %.2f, text areas %.2f)\n", t.pageMs,
-                    t.pageMsByPrimitive.value(u"FillByName"_s), t.pageMsByPrimitive.value(u"FillFormInput"_s),
-                    t.pageMsByPrimitive.value(u"FillTextAreas"_s));
+            t.pageMsByPrimitive.value(u"FillByName"_s), t.pageMsByPrimitive.value(u"FillFormInput"_s),
+            t.pageMsByPrimitive.value(u"FillTextAreas"_s));
     f.page.push_back(t.pageMs);
     f.trips = std::max(f.trips, t.roundTrips);
     f.filled = t.filledCount();

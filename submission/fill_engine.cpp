@@ -71,8 +71,8 @@ T WaitFor(const std::function<void(std::function<void(const T&)>)>& start, int t
 
 QJsonObject ElementJson(const FillElement& e)
 {
-    QJsonObject o{{u"tag"_s, e.tag}, {u"type"_s, e.type}, {u"name"_s, e.name},
-                  {u"id"_s, e.id},   {u"form"_s, e.form}};
+    QJsonObject o { { u"tag"_s, e.tag }, { u"type"_s, e.type }, { u"name"_s, e.name }, { u"id"_s, e.id },
+        { u"form"_s, e.form } };
     if (e.nth >= 0)
         o.insert(u"nth"_s, e.nth);
     return o;
@@ -122,7 +122,7 @@ QJsonObject FillTrace::toJson(const FillPlan& plan) const
 {
     QJsonArray stepArray;
     for (const FillStepResult& r : steps) {
-        QJsonObject o{{u"step"_s, r.step}, {u"filled"_s, r.filled}};
+        QJsonObject o { { u"step"_s, r.step }, { u"filled"_s, r.filled } };
         if (r.step >= 0 && size_t(r.step) < plan.steps.size()) {
             const FillStep& s = plan.steps[size_t(r.step)];
             o.insert(u"group"_s, s.group);
@@ -141,16 +141,10 @@ QJsonObject FillTrace::toJson(const FillPlan& plan) const
             o.insert(u"error"_s, r.error);
         stepArray.append(o);
     }
-    QJsonObject o{{u"plan"_s, plan.id},
-                  {u"outcome"_s, OutcomeName(outcome)},
-                  {u"stepsRun"_s, int(steps.size())},
-                  {u"filled"_s, filledCount()},
-                  {u"endedAt"_s, endedAt},
-                  {u"endReason"_s, endReason},
-                  {u"contentType"_s, contentType},
-                  {u"pageMs"_s, pageMs},
-                  {u"roundTrips"_s, roundTrips},
-                  {u"steps"_s, stepArray}};
+    QJsonObject o { { u"plan"_s, plan.id }, { u"outcome"_s, OutcomeName(outcome) },
+        { u"stepsRun"_s, int(steps.size()) }, { u"filled"_s, filledCount() }, { u"endedAt"_s, endedAt },
+        { u"endReason"_s, endReason }, { u"contentType"_s, contentType }, { u"pageMs"_s, pageMs },
+        { u"roundTrips"_s, roundTrips }, { u"steps"_s, stepArray } };
     QJsonObject spent;
     for (auto it = pageMsByPrimitive.begin(); it != pageMsByPrimitive.end(); ++it)
         spent.insert(it.key(), it.value());
@@ -172,12 +166,11 @@ QJsonObject FillRequest(const FillPlan& plan, const FillValues& values)
 {
     QJsonArray steps;
     for (const FillStep& step : plan.steps) {
-        steps.append(QJsonObject{{u"primitive"_s, FillPrimitiveName(step.primitive)},
-                                 {u"name"_s, step.name},
-                                 {u"value"_s, values.value(step.source)},
-                                 {u"form"_s, step.formIndex}});
+        steps.append(
+            QJsonObject { { u"primitive"_s, FillPrimitiveName(step.primitive) }, { u"name"_s, step.name },
+                { u"value"_s, values.value(step.source) }, { u"form"_s, step.formIndex } });
     }
-    return QJsonObject{{u"steps"_s, steps}};
+    return QJsonObject { { u"steps"_s, steps } };
 }
 
 QString FillScript(const QJsonObject& request)
@@ -218,9 +211,9 @@ FillTrace ParseFillTrace(const QVariant& result)
         r.error = s.value(u"error"_s).toString();
         for (const QJsonValue& ev : s.value(u"elements"_s).toArray()) {
             const QJsonObject e = ev.toObject();
-            r.elements.append({e.value(u"tag"_s).toString(), e.value(u"type"_s).toString(),
-                               e.value(u"name"_s).toString(), e.value(u"id"_s).toString(),
-                               e.value(u"form"_s).toInt(-1), e.value(u"nth"_s).toInt(-1)});
+            r.elements.append(
+                { e.value(u"tag"_s).toString(), e.value(u"type"_s).toString(), e.value(u"name"_s).toString(),
+                    e.value(u"id"_s).toString(), e.value(u"form"_s).toInt(-1), e.value(u"nth"_s).toInt(-1) });
         }
         trace.steps.append(r);
     }
@@ -252,16 +245,16 @@ void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& v
     }
     // The isolated world keeps page scripts from seeing or changing the run;
     // runJavaScript reaches the main frame only, so frames stay untouched.
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                        [done = std::move(done)](const QVariant& result) {
-                            FillTrace trace = ParseFillTrace(result);
-                            trace.roundTrips = 1;
-                            done(trace);
-                        });
+    page->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [done = std::move(done)](const QVariant& result) {
+            FillTrace trace = ParseFillTrace(result);
+            trace.roundTrips = 1;
+            done(trace);
+        });
 }
 
-FillTrace RunFillPlanAndWait(QWebEnginePage* page, const FillPlan& plan, const FillValues& values,
-                             int timeoutMs)
+FillTrace RunFillPlanAndWait(
+    QWebEnginePage* page, const FillPlan& plan, const FillValues& values, int timeoutMs)
 {
     QPointer<QWebEnginePage> guard(page);
     return WaitFor<FillTrace>(
@@ -272,7 +265,7 @@ FillTrace RunFillPlanAndWait(QWebEnginePage* page, const FillPlan& plan, const F
 quint32 ClockSeed()
 {
     return quint32(std::chrono::steady_clock::now().time_since_epoch().count()
-                   ^ std::chrono::system_clock::now().time_since_epoch().count());
+        ^ std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 FillDraw DrawFillEntries(const FillPlan& plan, const FillProfile& profile, quint32 seed)
@@ -293,7 +286,7 @@ FillDraw DrawFillEntries(const FillPlan& plan, const FillProfile& profile, quint
 }
 
 void AutoFillPage(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile, quint32 seed,
-                  const ShowMessage& showMessage, FillDone done)
+    const ShowMessage& showMessage, FillDone done)
 {
     const bool wantsTitle = plan.usesSource(QString::fromUtf16(FillSource::ChosenTitle));
     const bool wantsDescription = plan.usesSource(QString::fromUtf16(FillSource::ChosenDescription));
@@ -317,19 +310,19 @@ void AutoFillPage(QWebEnginePage* page, const FillPlan& plan, const FillProfile&
         values.insert(QString::fromUtf16(FillSource::ChosenTitle), title);
     if (wantsDescription)
         values.insert(QString::fromUtf16(FillSource::ChosenDescription), description);
-    RunFillPlan(page, plan, values,
-                [draw, title, description, done = std::move(done)](const FillTrace& result) {
-                    FillTrace trace = result;
-                    trace.titleIndex = draw.title;
-                    trace.descriptionIndex = draw.description;
-                    trace.title = title;
-                    trace.description = description;
-                    done(trace);
-                });
+    RunFillPlan(
+        page, plan, values, [draw, title, description, done = std::move(done)](const FillTrace& result) {
+            FillTrace trace = result;
+            trace.titleIndex = draw.title;
+            trace.descriptionIndex = draw.description;
+            trace.title = title;
+            trace.description = description;
+            done(trace);
+        });
 }
 
 FillTrace AutoFillPageAndWait(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile,
-                              quint32 seed, const ShowMessage& showMessage, int timeoutMs)
+    quint32 seed, const ShowMessage& showMessage, int timeoutMs)
 {
     QPointer<QWebEnginePage> guard(page);
     return WaitFor<FillTrace>(
@@ -340,11 +333,11 @@ FillTrace AutoFillPageAndWait(QWebEnginePage* page, const FillPlan& plan, const 
 }
 
 void AutoFillWebsitePage(QWebEnginePage* page, const QString& project, const QStringList& titles,
-                         const QStringList& descriptions, const FillValues& values, quint32 seed,
-                         const ShowMessage& showMessage, FillDone done)
+    const QStringList& descriptions, const FillValues& values, quint32 seed, const ShowMessage& showMessage,
+    FillDone done)
 {
-    AutoFillPage(page, WebsiteFillPlan(), FillProfile{project, titles, descriptions, values}, seed,
-                 showMessage, std::move(done));
+    AutoFillPage(page, WebsiteFillPlan(), FillProfile { project, titles, descriptions, values }, seed,
+        showMessage, std::move(done));
 }
 
 void ReadFormControls(QWebEnginePage* page, std::function<void(const QJsonArray&)> done)
@@ -354,18 +347,18 @@ void ReadFormControls(QWebEnginePage* page, std::function<void(const QJsonArray&
         return;
     }
     static const QString script = PageScript(u"form_controls.js"_s).trimmed() + u"();"_s;
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                        [done = std::move(done)](const QVariant& result) {
-                            done(QJsonDocument::fromJson(result.toString().toUtf8()).array());
-                        });
+    page->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [done = std::move(done)](const QVariant& result) {
+            done(QJsonDocument::fromJson(result.toString().toUtf8()).array());
+        });
 }
 
 QJsonArray ReadFormControlsAndWait(QWebEnginePage* page, int timeoutMs)
 {
     QPointer<QWebEnginePage> guard(page);
     return WaitFor<QJsonArray>(
-        [&](std::function<void(const QJsonArray&)> report) { ReadFormControls(guard, report); },
-        timeoutMs, QJsonArray());
+        [&](std::function<void(const QJsonArray&)> report) { ReadFormControls(guard, report); }, timeoutMs,
+        QJsonArray());
 }
 
 } // namespace velmora

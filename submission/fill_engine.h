@@ -27,37 +27,37 @@ struct FillElement
     QString name;
     QString id;
     int form = -1; // position among the page's forms, -1 outside any form
-    int nth = -1;  // FillByName: position among the elements of that name
+    int nth = -1; // FillByName: position among the elements of that name
 };
 
 struct FillStepResult
 {
-    int step = 0;                // index into FillPlan::steps
+    int step = 0; // index into FillPlan::steps
     bool filled = false;
     QList<FillElement> elements; // FillTextAreas can fill several
-    QString error;               // DOM error met by this step, if any
+    QString error; // DOM error met by this step, if any
 };
 
 struct FillTrace
 {
     enum class Outcome {
-        Completed,      // every step ran
-        EndedEarly,     // a step ended the run (endedAt, endReason)
-        NoDocument,     // the page shows no HTML document: nothing touched
-        NothingToDraw,  // empty title or description list: nothing touched
-        NoProject,      // no profile open: message shown, nothing touched
-        ScriptFailed,   // no usable answer from the page (error says why)
+        Completed, // every step ran
+        EndedEarly, // a step ended the run (endedAt, endReason)
+        NoDocument, // the page shows no HTML document: nothing touched
+        NothingToDraw, // empty title or description list: nothing touched
+        NoProject, // no profile open: message shown, nothing touched
+        ScriptFailed, // no usable answer from the page (error says why)
     };
     Outcome outcome = Outcome::ScriptFailed;
     QList<FillStepResult> steps; // the steps that ran, in order
-    int endedAt = -1;            // step that ended the run early
-    QString endReason;           // "group" (a RadioNodeList) or the DOM error
-    QString contentType;         // of the document the run saw
-    QString error;               // ScriptFailed only
-    double pageMs = 0;           // time spent inside the page
+    int endedAt = -1; // step that ended the run early
+    QString endReason; // "group" (a RadioNodeList) or the DOM error
+    QString contentType; // of the document the run saw
+    QString error; // ScriptFailed only
+    double pageMs = 0; // time spent inside the page
     QHash<QString, double> pageMsByPrimitive; // FillPrimitiveName -> ms
-    int roundTrips = 0;          // calls between C++ and the page
-    int titleIndex = -1;         // entries drawn for this run, -1 when none
+    int roundTrips = 0; // calls between C++ and the page
+    int titleIndex = -1; // entries drawn for this run, -1 when none
     int descriptionIndex = -1;
     QString title;
     QString description;
@@ -82,20 +82,20 @@ FillTrace ParseFillTrace(const QVariant& result);
 // when the page goes away first). Frames are never filled.
 void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done);
 // The same, waiting in a local event loop.
-FillTrace RunFillPlanAndWait(QWebEnginePage* page, const FillPlan& plan, const FillValues& values,
-                             int timeoutMs = 30000);
+FillTrace RunFillPlanAndWait(
+    QWebEnginePage* page, const FillPlan& plan, const FillValues& values, int timeoutMs = 30000);
 
 // What an AutoFillPage run reads from the program's details window.
 struct FillProfile
 {
-    QString project;          // name of the open profile, feed or product
-    QStringList titles;       // entries to draw the title from
+    QString project; // name of the open profile, feed or product
+    QStringList titles; // entries to draw the title from
     QStringList descriptions; // entries to draw the description from
     FillValues values;
 };
 
-inline const QString kNoProjectMessage = QStringLiteral(
-    "You did not open any project! Please open a project and then start the submission.");
+inline const QString kNoProjectMessage
+    = QStringLiteral("You did not open any project! Please open a project and then start the submission.");
 
 using ShowMessage = std::function<void(const QString&)>;
 
@@ -104,15 +104,15 @@ using ShowMessage = std::function<void(const QString&)>;
 // profile when the plan needs one (showMessage gets kNoProjectMessage), then
 // runs the plan. Deterministic for a given seed.
 void AutoFillPage(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile, quint32 seed,
-                  const ShowMessage& showMessage, FillDone done);
+    const ShowMessage& showMessage, FillDone done);
 FillTrace AutoFillPageAndWait(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile,
-                              quint32 seed, const ShowMessage& showMessage, int timeoutMs = 30000);
+    quint32 seed, const ShowMessage& showMessage, int timeoutMs = 30000);
 
 // The website program's run: project name, TitleList, DescriptionList and
 // the other texts of the details window.
 void AutoFillWebsitePage(QWebEnginePage* page, const QString& project, const QStringList& titles,
-                         const QStringList& descriptions, const FillValues& values, quint32 seed,
-                         const ShowMessage& showMessage, FillDone done);
+    const QStringList& descriptions, const FillValues& values, quint32 seed, const ShowMessage& showMessage,
+    FillDone done);
 
 // A fresh seed for each run, as the programs draw anew on every page load.
 quint32 ClockSeed();

@@ -10,7 +10,7 @@ namespace velmora {
 
 // The three ways a step puts a value into a page.
 enum class FillPrimitive {
-    FillByName,    // first INPUT/SELECT/TEXTAREA of that name in the document
+    FillByName, // first INPUT/SELECT/TEXTAREA of that name in the document
     FillFormInput, // the form's named item, an INPUT only, pages with 2+ forms
     FillTextAreas, // every text area whose name contains the fragment
 };
@@ -44,10 +44,10 @@ inline constexpr char16_t SubmitAddress[] = u"SubmitAddress";
 struct FillStep
 {
     FillPrimitive primitive = FillPrimitive::FillByName;
-    QString name;      // field name, or name fragment for FillTextAreas
-    QString source;    // one of FillSource
+    QString name; // field name, or name fragment for FillTextAreas
+    QString source; // one of FillSource
     int formIndex = 0; // FillFormInput only: 0 is the first form of the page
-    int group = 0;     // 1-based group of the plan
+    int group = 0; // 1-based group of the plan
 };
 
 struct FillGroup
@@ -59,7 +59,7 @@ struct FillGroup
 
 struct FillPlan
 {
-    QString id;                 // "website", "feed", "pad", "engine"
+    QString id; // "website", "feed", "pad", "engine"
     std::vector<FillGroup> groups;
     std::vector<FillStep> steps;
     // Name of the value telling whether a profile is open ("Project", "Feed",

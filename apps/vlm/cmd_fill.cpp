@@ -122,8 +122,8 @@ int Run(const QStringList& args)
     const FillProfile profile = ProfileFromJson(*plan, valuesDoc.object());
 
     const QFileInfo local(pageArg);
-    const QUrl url = local.exists() ? QUrl::fromLocalFile(local.absoluteFilePath())
-                                    : QUrl::fromUserInput(pageArg);
+    const QUrl url
+        = local.exists() ? QUrl::fromLocalFile(local.absoluteFilePath()) : QUrl::fromUserInput(pageArg);
     if (!url.isValid())
         return Usage(u"\"%1\" is neither a file nor an address."_s.arg(pageArg));
 
@@ -135,16 +135,13 @@ int Run(const QStringList& args)
     }
 
     QJsonArray messages;
-    const FillTrace trace = AutoFillPageAndWait(&page, *plan, profile, seed,
-                                                [&](const QString& m) { messages.append(m); });
+    const FillTrace trace
+        = AutoFillPageAndWait(&page, *plan, profile, seed, [&](const QString& m) { messages.append(m); });
     const QJsonArray controls = ReadFormControlsAndWait(&page);
 
-    const QJsonObject out{{u"page"_s, url.toString()},
-                          {u"plan"_s, plan->id},
-                          {u"seed"_s, double(seed)},
-                          {u"messages"_s, messages},
-                          {u"controls"_s, controls},
-                          {u"trace"_s, trace.toJson(*plan)}};
+    const QJsonObject out { { u"page"_s, url.toString() }, { u"plan"_s, plan->id },
+        { u"seed"_s, double(seed) }, { u"messages"_s, messages }, { u"controls"_s, controls },
+        { u"trace"_s, trace.toJson(*plan) } };
     vlm::Out(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
     if (trace.outcome == FillTrace::Outcome::ScriptFailed) {
         vlm::Err(u"The fill did not run: "_s + trace.error + u'\n');
@@ -153,6 +150,6 @@ int Run(const QStringList& args)
     return vlm::Ok;
 }
 
-const vlm::Registration registration({"fill", kUsage, true, Run});
+const vlm::Registration registration({ "fill", kUsage, true, Run });
 
 } // namespace

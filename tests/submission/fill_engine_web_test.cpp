@@ -25,20 +25,18 @@ QString S(const char16_t* source)
 
 FillValues WebsiteValues()
 {
-    return {{S(FillSource::WebsiteKeywords), u"seo, links"_s},
-            {S(FillSource::WebsiteUrl), u"http://site.test/"_s},
-            {S(FillSource::AuthorName), u"Ana Pop"_s},
-            {S(FillSource::AuthorEmail), u"ana@site.test"_s},
-            {S(FillSource::AuthorPhone), u"0740 000 000"_s},
-            {S(FillSource::AuthorCity), u"Cluj"_s},
-            {S(FillSource::ExtraThumbnail), u"http://site.test/thumb.png"_s},
-            {S(FillSource::ExtraRssTitle), u"Site news"_s},
-            {S(FillSource::ExtraRSSAdress), u"http://site.test/rss"_s}};
+    return { { S(FillSource::WebsiteKeywords), u"seo, links"_s },
+        { S(FillSource::WebsiteUrl), u"http://site.test/"_s }, { S(FillSource::AuthorName), u"Ana Pop"_s },
+        { S(FillSource::AuthorEmail), u"ana@site.test"_s }, { S(FillSource::AuthorPhone), u"0740 000 000"_s },
+        { S(FillSource::AuthorCity), u"Cluj"_s },
+        { S(FillSource::ExtraThumbnail), u"http://site.test/thumb.png"_s },
+        { S(FillSource::ExtraRssTitle), u"Site news"_s },
+        { S(FillSource::ExtraRSSAdress), u"http://site.test/rss"_s } };
 }
 
 FillProfile Website()
 {
-    return {u"demo"_s, {u"Site Title"_s}, {u"Site description"_s}, WebsiteValues()};
+    return { u"demo"_s, { u"Site Title"_s }, { u"Site description"_s }, WebsiteValues() };
 }
 
 FillProfile WebsiteWithoutPhone()
@@ -50,24 +48,21 @@ FillProfile WebsiteWithoutPhone()
 
 FillProfile Feed()
 {
-    return {u"myfeed"_s,
-            {},
-            {u"Feed description"_s},
-            {{S(FillSource::FeedTitle), u"Feed Title"_s},
-             {S(FillSource::FeedUrl), u"http://site.test/feed.xml"_s},
-             {S(FillSource::WebsiteUrl), u"http://site.test/"_s},
-             {S(FillSource::AuthorEmail), u"feed@site.test"_s},
-             {S(FillSource::FeedKeys), u"news"_s}}};
+    return { u"myfeed"_s, {}, { u"Feed description"_s },
+        { { S(FillSource::FeedTitle), u"Feed Title"_s },
+            { S(FillSource::FeedUrl), u"http://site.test/feed.xml"_s },
+            { S(FillSource::WebsiteUrl), u"http://site.test/"_s },
+            { S(FillSource::AuthorEmail), u"feed@site.test"_s }, { S(FillSource::FeedKeys), u"news"_s } } };
 }
 
 FillProfile Product()
 {
-    return {u"tool"_s, {}, {}, {{S(FillSource::PadUrl), u"http://site.test/pad.xml"_s}}};
+    return { u"tool"_s, {}, {}, { { S(FillSource::PadUrl), u"http://site.test/pad.xml"_s } } };
 }
 
 FillProfile Engine()
 {
-    return {{}, {}, {}, {{S(FillSource::SubmitAddress), u"http://example.test"_s}}};
+    return { {}, {}, {}, { { S(FillSource::SubmitAddress), u"http://example.test"_s } } };
 }
 
 class FillWeb : public ::testing::Test
@@ -100,10 +95,7 @@ protected:
         m_view->load(url);
         return finished.wait(20000) && finished.first().first().toBool();
     }
-    bool loadFixture(const QString& file)
-    {
-        return load(QUrl(s_server->url(u"/fixtures/fill/"_s + file)));
-    }
+    bool loadFixture(const QString& file) { return load(QUrl(s_server->url(u"/fixtures/fill/"_s + file))); }
 
     // Current value of every control that has an id, read in the isolated world.
     QHash<QString, QString> values()
@@ -152,55 +144,59 @@ TEST_F(FillWeb, PagesEndWithTheValuesOfThePlan)
 {
     using O = FillTrace::Outcome;
     const DomCase cases[] = {
-        {"one form: only the document-wide title step fills", "one_form_title.html", WebsiteFillPlan(), Website(),
-         {{u"t"_s, u"Site Title"_s}}, O::Completed, -1, {{26, u"t"_s}}},
-        {"two forms: second form by form step, first by name", "two_forms_title.html", WebsiteFillPlan(),
-         Website(), {{u"t0"_s, u"Site Title"_s}, {u"t1"_s, u"Site Title"_s}}, O::Completed, -1,
-         {{5, u"t1"_s}, {26, u"t0"_s}}},
-        {"tags input by name, text area by fragment", "tags.html", WebsiteFillPlan(), Website(),
-         {{u"i"_s, u"seo, links"_s}, {u"ta"_s, u"seo, links"_s}}, O::Completed, -1, {{69, u"ta"_s}, {89, u"i"_s}}},
-        {"a_text gets keywords, then the description", "a_text.html", WebsiteFillPlan(), Website(),
-         {{u"ta"_s, u"Site description"_s}}, O::Completed, -1, {{88, u"ta"_s}, {293 + 14, u"ta"_s}}},
-        {"select city picks the option", "city.html", WebsiteFillPlan(), Website(), {{u"c"_s, u"Cluj"_s}}},
-        {"hidden email first gets the address", "emails.html", WebsiteFillPlan(), Website(),
-         {{u"h"_s, u"ana@site.test"_s}, {u"v"_s, u"keep"_s}}},
-        {"span named email is skipped", "span_email.html", WebsiteFillPlan(), Website(),
-         {{u"i"_s, u"ana@site.test"_s}}},
-        {"radio group in the second form ends the run", "radio_site.html", WebsiteFillPlan(), Website(),
-         {{u"c"_s, u"Site Title"_s}, {u"t"_s, u"old title"_s}, {u"d"_s, u"old description"_s}}, O::EndedEarly, 16},
-        {"empty phone clears both forms' fields", "phone.html", WebsiteFillPlan(), WebsiteWithoutPhone(),
-         {{u"p0"_s, QString()}, {u"p1"_s, QString()}}, O::Completed, -1, {{135, u"p1"_s}}},
-        {"file input refusing a form step ends the run", "file_inputs.html", WebsiteFillPlan(), Website(),
-         {{u"c"_s, u"Site Title"_s}, {u"t"_s, u"old"_s}, {u"e"_s, QString()}}, O::EndedEarly, 1},
-        {"file input refusing a name step is skipped", "file_inputs.html", PadFillPlan(), Product(),
-         {{u"e"_s, u"http://site.test/pad.xml"_s}, {u"fu"_s, QString()}}, O::Completed, -1, {{37, u"e"_s}}},
-        {"feed: from ends with the e-mail, body with the feed", "feed.html", FeedFillPlan(), Feed(),
-         {{u"from"_s, u"feed@site.test"_s},
-          {u"author"_s, u"Feed Title"_s},
-          {u"title"_s, u"Feed Title"_s},
-          {u"body"_s, u"http://site.test/feed.xml"_s},
-          {u"blog"_s, u"http://site.test/"_s}}},
-        {"pad: every name gets the PAD address, first url only", "pad.html", PadFillPlan(), Product(),
-         {{u"email"_s, u"http://site.test/pad.xml"_s},
-          {u"padurl"_s, u"http://site.test/pad.xml"_s},
-          {u"notes"_s, u"http://site.test/pad.xml"_s},
-          {u"u1"_s, u"http://site.test/pad.xml"_s},
-          {u"u2"_s, u"keep"_s}}},
-        {"add-URL page: first url and the select", "engine.html", EngineFillPlan(), Engine(),
-         {{u"u1"_s, u"http://example.test"_s}, {u"u2"_s, u"keep"_s}, {u"s"_s, u"http://example.test"_s}}},
-        {"page scripts rewiring the DOM do not reach the filler", "hostile.html", WebsiteFillPlan(), Website(),
-         {{u"t"_s, u"Site Title"_s}, {u"t1"_s, u"Site Title"_s}, {u"d"_s, u"Site description"_s}},
-         O::Completed, -1, {{5, u"t1"_s}}},
-        {"fields renamed or added by a page listener mid-run", "mutating.html", WebsiteFillPlan(), Website(),
-         {{u"ren"_s, u"old"_s}, {u"added"_s, u"Site description"_s}, {u"owner"_s, u"Ana Pop"_s}}},
-        {"frames are left alone", "frame.html", WebsiteFillPlan(), Website(), {{u"outer"_s, u"ana@site.test"_s}}},
+        { "one form: only the document-wide title step fills", "one_form_title.html", WebsiteFillPlan(),
+            Website(), { { u"t"_s, u"Site Title"_s } }, O::Completed, -1, { { 26, u"t"_s } } },
+        { "two forms: second form by form step, first by name", "two_forms_title.html", WebsiteFillPlan(),
+            Website(), { { u"t0"_s, u"Site Title"_s }, { u"t1"_s, u"Site Title"_s } }, O::Completed, -1,
+            { { 5, u"t1"_s }, { 26, u"t0"_s } } },
+        { "tags input by name, text area by fragment", "tags.html", WebsiteFillPlan(), Website(),
+            { { u"i"_s, u"seo, links"_s }, { u"ta"_s, u"seo, links"_s } }, O::Completed, -1,
+            { { 69, u"ta"_s }, { 89, u"i"_s } } },
+        { "a_text gets keywords, then the description", "a_text.html", WebsiteFillPlan(), Website(),
+            { { u"ta"_s, u"Site description"_s } }, O::Completed, -1,
+            { { 88, u"ta"_s }, { 293 + 14, u"ta"_s } } },
+        { "select city picks the option", "city.html", WebsiteFillPlan(), Website(),
+            { { u"c"_s, u"Cluj"_s } } },
+        { "hidden email first gets the address", "emails.html", WebsiteFillPlan(), Website(),
+            { { u"h"_s, u"ana@site.test"_s }, { u"v"_s, u"keep"_s } } },
+        { "span named email is skipped", "span_email.html", WebsiteFillPlan(), Website(),
+            { { u"i"_s, u"ana@site.test"_s } } },
+        { "radio group in the second form ends the run", "radio_site.html", WebsiteFillPlan(), Website(),
+            { { u"c"_s, u"Site Title"_s }, { u"t"_s, u"old title"_s }, { u"d"_s, u"old description"_s } },
+            O::EndedEarly, 16 },
+        { "empty phone clears both forms' fields", "phone.html", WebsiteFillPlan(), WebsiteWithoutPhone(),
+            { { u"p0"_s, QString() }, { u"p1"_s, QString() } }, O::Completed, -1, { { 135, u"p1"_s } } },
+        { "file input refusing a form step ends the run", "file_inputs.html", WebsiteFillPlan(), Website(),
+            { { u"c"_s, u"Site Title"_s }, { u"t"_s, u"old"_s }, { u"e"_s, QString() } }, O::EndedEarly, 1 },
+        { "file input refusing a name step is skipped", "file_inputs.html", PadFillPlan(), Product(),
+            { { u"e"_s, u"http://site.test/pad.xml"_s }, { u"fu"_s, QString() } }, O::Completed, -1,
+            { { 37, u"e"_s } } },
+        { "feed: from ends with the e-mail, body with the feed", "feed.html", FeedFillPlan(), Feed(),
+            { { u"from"_s, u"feed@site.test"_s }, { u"author"_s, u"Feed Title"_s },
+                { u"title"_s, u"Feed Title"_s }, { u"body"_s, u"http://site.test/feed.xml"_s },
+                { u"blog"_s, u"http://site.test/"_s } } },
+        { "pad: every name gets the PAD address, first url only", "pad.html", PadFillPlan(), Product(),
+            { { u"email"_s, u"http://site.test/pad.xml"_s }, { u"padurl"_s, u"http://site.test/pad.xml"_s },
+                { u"notes"_s, u"http://site.test/pad.xml"_s }, { u"u1"_s, u"http://site.test/pad.xml"_s },
+                { u"u2"_s, u"keep"_s } } },
+        { "add-URL page: first url and the select", "engine.html", EngineFillPlan(), Engine(),
+            { { u"u1"_s, u"http://example.test"_s }, { u"u2"_s, u"keep"_s },
+                { u"s"_s, u"http://example.test"_s } } },
+        { "page scripts rewiring the DOM do not reach the filler", "hostile.html", WebsiteFillPlan(),
+            Website(),
+            { { u"t"_s, u"Site Title"_s }, { u"t1"_s, u"Site Title"_s }, { u"d"_s, u"Site description"_s } },
+            O::Completed, -1, { { 5, u"t1"_s } } },
+        { "fields renamed or added by a page listener mid-run", "mutating.html", WebsiteFillPlan(), Website(),
+            { { u"ren"_s, u"old"_s }, { u"added"_s, u"Site description"_s }, { u"owner"_s, u"Ana Pop"_s } } },
+        { "frames are left alone", "frame.html", WebsiteFillPlan(), Website(),
+            { { u"outer"_s, u"ana@site.test"_s } } },
     };
     for (const DomCase& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(loadFixture(QString::fromLatin1(c.fixture)));
         std::vector<QString> messages;
-        const FillTrace trace = AutoFillPageAndWait(page(), c.plan, c.profile, 1,
-                                                    [&](const QString& m) { messages.push_back(m); });
+        const FillTrace trace = AutoFillPageAndWait(
+            page(), c.plan, c.profile, 1, [&](const QString& m) { messages.push_back(m); });
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(trace.error, QString());
         EXPECT_EQ(trace.outcome, c.outcome);
@@ -249,7 +245,7 @@ TEST_F(FillWeb, PageScriptsSeeEventsButNotTheFiller)
     // Bubbling change events reached the page's listener for each element
     // whose value changed, once per change.
     const QStringList changed = pageEval(u"window.seen.join(',')"_s).toString().split(u',');
-    EXPECT_EQ(changed, (QStringList{u"t1"_s, u"t"_s, u"d"_s}));
+    EXPECT_EQ(changed, (QStringList { u"t1"_s, u"t"_s, u"d"_s }));
     EXPECT_EQ(pageEval(u"typeof request"_s).toString(), u"undefined"_s);
 }
 
@@ -257,24 +253,26 @@ TEST_F(FillWeb, FramesAreNeverFilled)
 {
     ASSERT_TRUE(loadFixture(u"frame.html"_s));
     QTest::qWaitFor([&] {
-        return pageEval(u"!!document.getElementById('fr').contentDocument.getElementById('inner')"_s).toBool();
+        return pageEval(u"!!document.getElementById('fr').contentDocument.getElementById('inner')"_s)
+            .toBool();
     });
     AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
-    EXPECT_EQ(pageEval(u"document.getElementById('fr').contentDocument.getElementById('inner').value"_s).toString(),
-              u"inner"_s);
+    EXPECT_EQ(
+        pageEval(u"document.getElementById('fr').contentDocument.getElementById('inner').value"_s).toString(),
+        u"inner"_s);
 }
 
 TEST_F(FillWeb, EveryTitleIsUsedOverRepeatedRuns)
 {
     ASSERT_TRUE(loadFixture(u"one_form_title.html"_s));
     FillProfile profile = Website();
-    profile.titles = {u"First"_s, u"Second"_s, u"Third"_s};
+    profile.titles = { u"First"_s, u"Second"_s, u"Third"_s };
     std::set<QString> seen;
     for (quint32 seed = 0; seed < 60 && seen.size() < 3; ++seed) {
         AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, seed, {});
         seen.insert(values().value(u"t"_s));
     }
-    EXPECT_EQ(seen, (std::set<QString>{u"First"_s, u"Second"_s, u"Third"_s}));
+    EXPECT_EQ(seen, (std::set<QString> { u"First"_s, u"Second"_s, u"Third"_s }));
 }
 
 TEST_F(FillWeb, RunsThatFillNothing)
@@ -298,22 +296,22 @@ TEST_F(FillWeb, RunsThatFillNothing)
     FillProfile noProduct = Product();
     noProduct.project.clear();
     const Case cases[] = {
-        {"no open profile", WebsiteFillPlan(), noProject, FillTrace::Outcome::NoProject, true},
-        {"no titles", WebsiteFillPlan(), noTitles, FillTrace::Outcome::NothingToDraw, false},
-        {"no descriptions", WebsiteFillPlan(), noDescriptions, FillTrace::Outcome::NothingToDraw, false},
-        {"feed without descriptions", FeedFillPlan(), feedWithoutDescriptions, FillTrace::Outcome::NothingToDraw,
-         false},
-        {"no open product", PadFillPlan(), noProduct, FillTrace::Outcome::NoProject, true},
+        { "no open profile", WebsiteFillPlan(), noProject, FillTrace::Outcome::NoProject, true },
+        { "no titles", WebsiteFillPlan(), noTitles, FillTrace::Outcome::NothingToDraw, false },
+        { "no descriptions", WebsiteFillPlan(), noDescriptions, FillTrace::Outcome::NothingToDraw, false },
+        { "feed without descriptions", FeedFillPlan(), feedWithoutDescriptions,
+            FillTrace::Outcome::NothingToDraw, false },
+        { "no open product", PadFillPlan(), noProduct, FillTrace::Outcome::NoProject, true },
     };
     ASSERT_TRUE(loadFixture(u"one_form_title.html"_s));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::vector<QString> messages;
-        const FillTrace trace =
-            AutoFillPageAndWait(page(), c.plan, c.profile, 1, [&](const QString& m) { messages.push_back(m); });
+        const FillTrace trace = AutoFillPageAndWait(
+            page(), c.plan, c.profile, 1, [&](const QString& m) { messages.push_back(m); });
         EXPECT_EQ(trace.outcome, c.outcome);
         EXPECT_EQ(trace.roundTrips, 0);
-        EXPECT_EQ(messages, c.message ? std::vector<QString>{kNoProjectMessage} : std::vector<QString>{});
+        EXPECT_EQ(messages, c.message ? std::vector<QString> { kNoProjectMessage } : std::vector<QString> {});
         EXPECT_EQ(values().value(u"t"_s), u"old"_s);
     }
 }
@@ -337,22 +335,22 @@ TEST_F(FillWeb, NamesAndValuesWithQuotesBracketsAndAccents)
 {
     FillPlan plan;
     plan.id = u"odd"_s;
-    plan.groups.push_back({u"odd"_s, 0, 4});
+    plan.groups.push_back({ u"odd"_s, 0, 4 });
     const QString source = u"Value"_s;
-    for (const QString& name : {u"a\"b"_s, u"x[1]'"_s, u"oraș ț"_s, u"</script>"_s})
-        plan.steps.push_back({FillPrimitive::FillByName, name, source, 0, 1});
+    for (const QString& name : { u"a\"b"_s, u"x[1]'"_s, u"oraș ț"_s, u"</script>"_s })
+        plan.steps.push_back({ FillPrimitive::FillByName, name, source, 0, 1 });
     const QString value = u"\")}); throw 1; // </script> ă\u2028"_s;
 
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
     page()->setHtml(u"<!DOCTYPE html><form><input id=a name='a\"b'><input id=b name=\"x[1]'\">"
                     "<input id=c name='oraș ț'><textarea id=d name='</script>'></textarea></form>"_s,
-                    QUrl(s_server->url(u"/odd.html"_s)));
+        QUrl(s_server->url(u"/odd.html"_s)));
     ASSERT_TRUE(finished.wait(20000));
-    const FillTrace trace = RunFillPlanAndWait(page(), plan, {{source, value}});
+    const FillTrace trace = RunFillPlanAndWait(page(), plan, { { source, value } });
     EXPECT_EQ(trace.outcome, FillTrace::Outcome::Completed);
     EXPECT_EQ(trace.filledCount(), 4);
     const QHash<QString, QString> now = values();
-    for (const QString& id : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
+    for (const QString& id : { u"a"_s, u"b"_s, u"c"_s, u"d"_s })
         EXPECT_EQ(now.value(id), value) << id.toStdString();
 }
 

@@ -23,29 +23,29 @@ struct GroupCase
 using P = FillPrimitive;
 
 const GroupCase kGroups[] = {
-    {"website", 1, P::FillFormInput, 26, "caption", "sitefrmTitlu"},
-    {"website", 2, P::FillByName, 43, "title", "web_sitename"},
-    {"website", 3, P::FillTextAreas, 20, "tags", "a_text"},
-    {"website", 4, P::FillByName, 28, "tags", "T5"},
-    {"website", 5, P::FillByName, 5, "localitate", "geoloc_state"},
-    {"website", 6, P::FillFormInput, 4, "localitate", "city"},
-    {"website", 7, P::FillByName, 5, "telefon", "txtPhone"},
-    {"website", 8, P::FillFormInput, 6, "telefon", "telefon"},
-    {"website", 9, P::FillByName, 45, "url", "custom URL"},
-    {"website", 10, P::FillByName, 45, "email", "_add_email_1_1633"},
-    {"website", 11, P::FillByName, 30, "OWNER_NAME", "web_name"},
-    {"website", 12, P::FillByName, 8, "url_image", "image"},
-    {"website", 13, P::FillByName, 28, "DESCRIPTION", "metadesc"},
-    {"website", 14, P::FillTextAreas, 29, "DESCRIPTION", "T6"},
-    {"feed", 1, P::FillByName, 16, "bauthor", "field-627538addb3274b"},
-    {"feed", 2, P::FillByName, 19, "burl", "ctl00$mainbody$siteurl"},
-    {"feed", 3, P::FillByName, 18, "btitle", "title"},
-    {"feed", 4, P::FillByName, 15, "bdesc", "comments"},
-    {"feed", 5, P::FillByName, 16, "bemail", "emailaddress"},
-    {"feed", 6, P::FillByName, 21, "rssfeedurl", "template$m_RSSURL"},
-    {"feed", 7, P::FillByName, 7, "keywords1", "META_KEYWORDS"},
-    {"pad", 1, P::FillByName, 38, "padurl", "email"},
-    {"engine", 1, P::FillByName, 3, "url", "submit_website__url"},
+    { "website", 1, P::FillFormInput, 26, "caption", "sitefrmTitlu" },
+    { "website", 2, P::FillByName, 43, "title", "web_sitename" },
+    { "website", 3, P::FillTextAreas, 20, "tags", "a_text" },
+    { "website", 4, P::FillByName, 28, "tags", "T5" },
+    { "website", 5, P::FillByName, 5, "localitate", "geoloc_state" },
+    { "website", 6, P::FillFormInput, 4, "localitate", "city" },
+    { "website", 7, P::FillByName, 5, "telefon", "txtPhone" },
+    { "website", 8, P::FillFormInput, 6, "telefon", "telefon" },
+    { "website", 9, P::FillByName, 45, "url", "custom URL" },
+    { "website", 10, P::FillByName, 45, "email", "_add_email_1_1633" },
+    { "website", 11, P::FillByName, 30, "OWNER_NAME", "web_name" },
+    { "website", 12, P::FillByName, 8, "url_image", "image" },
+    { "website", 13, P::FillByName, 28, "DESCRIPTION", "metadesc" },
+    { "website", 14, P::FillTextAreas, 29, "DESCRIPTION", "T6" },
+    { "feed", 1, P::FillByName, 16, "bauthor", "field-627538addb3274b" },
+    { "feed", 2, P::FillByName, 19, "burl", "ctl00$mainbody$siteurl" },
+    { "feed", 3, P::FillByName, 18, "btitle", "title" },
+    { "feed", 4, P::FillByName, 15, "bdesc", "comments" },
+    { "feed", 5, P::FillByName, 16, "bemail", "emailaddress" },
+    { "feed", 6, P::FillByName, 21, "rssfeedurl", "template$m_RSSURL" },
+    { "feed", 7, P::FillByName, 7, "keywords1", "META_KEYWORDS" },
+    { "pad", 1, P::FillByName, 38, "padurl", "email" },
+    { "engine", 1, P::FillByName, 3, "url", "submit_website__url" },
 };
 
 TEST(FillPlan, GroupsHoldTheirStepsInOrder)
@@ -81,10 +81,10 @@ TEST(FillPlan, TotalsPerPrimitive)
         int byName, formInput, textAreas;
     };
     const Totals totals[] = {
-        {WebsiteFillPlan(), 14, 237, 36, 49},
-        {FeedFillPlan(), 7, 112, 0, 0},
-        {PadFillPlan(), 1, 38, 0, 0},
-        {EngineFillPlan(), 1, 3, 0, 0},
+        { WebsiteFillPlan(), 14, 237, 36, 49 },
+        { FeedFillPlan(), 7, 112, 0, 0 },
+        { PadFillPlan(), 1, 38, 0, 0 },
+        { EngineFillPlan(), 1, 3, 0, 0 },
     };
     for (const Totals& t : totals) {
         SCOPED_TRACE(t.plan.id.toStdString());
@@ -109,31 +109,31 @@ TEST(FillPlan, StepsWithUnusualNamesAndSources)
     };
     const StepCase cases[] = {
         // the title in the second form, then the one-form fallbacks
-        {WebsiteFillPlan(), 0, u"caption", FillSource::ChosenTitle, 1},
-        {WebsiteFillPlan(), 26 + 37, u"custom Title", FillSource::ChosenTitle, 0},
+        { WebsiteFillPlan(), 0, u"caption", FillSource::ChosenTitle, 1 },
+        { WebsiteFillPlan(), 26 + 37, u"custom Title", FillSource::ChosenTitle, 0 },
         // location and phone in forms name their own forms
-        {WebsiteFillPlan(), 122, u"localitate", FillSource::AuthorCity, 1},
-        {WebsiteFillPlan(), 124, u"localitate", FillSource::AuthorCity, 0},
-        {WebsiteFillPlan(), 131, u"telefon", FillSource::AuthorPhone, 0},
-        {WebsiteFillPlan(), 134, u"PHONE_NUMBER", FillSource::AuthorPhone, 1},
-        {WebsiteFillPlan(), 136, u"telefon", FillSource::AuthorPhone, 1},
-        {WebsiteFillPlan(), 137 + 40, u"LinkDescription", FillSource::WebsiteUrl, 0},
-        {WebsiteFillPlan(), 227 + 15, u"company", FillSource::AuthorName, 0},
-        {WebsiteFillPlan(), 257, u"url_image", FillSource::ExtraThumbnail, 0},
-        {WebsiteFillPlan(), 258, u"feed_name", FillSource::ExtraRssTitle, 0},
-        {WebsiteFillPlan(), 259, u"rssFeedOfSite", FillSource::ExtraRSSAdress, 0},
-        {WebsiteFillPlan(), 263, u"searchstring", FillSource::ExtraRSSAdress, 0},
-        {WebsiteFillPlan(), 264, u"image", FillSource::ExtraThumbnail, 0},
-        {WebsiteFillPlan(), 265 + 17, u"your-messag", FillSource::ChosenDescription, 0},
-        {WebsiteFillPlan(), 293 + 17, u"your-message", FillSource::ChosenDescription, 0},
-        {FeedFillPlan(), 16 + 12, u"Adresa blog:", FillSource::WebsiteUrl, 0},
-        {FeedFillPlan(), 68 + 4, u"from", FillSource::AuthorEmail, 0},
-        {FeedFillPlan(), 68 + 13, u"Email:", FillSource::AuthorEmail, 0},
-        {FeedFillPlan(), 84 + 8, u"RSS Feed", FillSource::FeedUrl, 0},
-        {FeedFillPlan(), 53, u"bdesc", FillSource::ChosenDescription, 0},
-        {PadFillPlan(), 7, u"Software Title", FillSource::PadUrl, 0},
-        {PadFillPlan(), 12, u"module_catalog_form_submit_software_pad_1_pad_ur", FillSource::PadUrl, 0},
-        {EngineFillPlan(), 2, u"submit_website__url", FillSource::SubmitAddress, 0},
+        { WebsiteFillPlan(), 122, u"localitate", FillSource::AuthorCity, 1 },
+        { WebsiteFillPlan(), 124, u"localitate", FillSource::AuthorCity, 0 },
+        { WebsiteFillPlan(), 131, u"telefon", FillSource::AuthorPhone, 0 },
+        { WebsiteFillPlan(), 134, u"PHONE_NUMBER", FillSource::AuthorPhone, 1 },
+        { WebsiteFillPlan(), 136, u"telefon", FillSource::AuthorPhone, 1 },
+        { WebsiteFillPlan(), 137 + 40, u"LinkDescription", FillSource::WebsiteUrl, 0 },
+        { WebsiteFillPlan(), 227 + 15, u"company", FillSource::AuthorName, 0 },
+        { WebsiteFillPlan(), 257, u"url_image", FillSource::ExtraThumbnail, 0 },
+        { WebsiteFillPlan(), 258, u"feed_name", FillSource::ExtraRssTitle, 0 },
+        { WebsiteFillPlan(), 259, u"rssFeedOfSite", FillSource::ExtraRSSAdress, 0 },
+        { WebsiteFillPlan(), 263, u"searchstring", FillSource::ExtraRSSAdress, 0 },
+        { WebsiteFillPlan(), 264, u"image", FillSource::ExtraThumbnail, 0 },
+        { WebsiteFillPlan(), 265 + 17, u"your-messag", FillSource::ChosenDescription, 0 },
+        { WebsiteFillPlan(), 293 + 17, u"your-message", FillSource::ChosenDescription, 0 },
+        { FeedFillPlan(), 16 + 12, u"Adresa blog:", FillSource::WebsiteUrl, 0 },
+        { FeedFillPlan(), 68 + 4, u"from", FillSource::AuthorEmail, 0 },
+        { FeedFillPlan(), 68 + 13, u"Email:", FillSource::AuthorEmail, 0 },
+        { FeedFillPlan(), 84 + 8, u"RSS Feed", FillSource::FeedUrl, 0 },
+        { FeedFillPlan(), 53, u"bdesc", FillSource::ChosenDescription, 0 },
+        { PadFillPlan(), 7, u"Software Title", FillSource::PadUrl, 0 },
+        { PadFillPlan(), 12, u"module_catalog_form_submit_software_pad_1_pad_ur", FillSource::PadUrl, 0 },
+        { EngineFillPlan(), 2, u"submit_website__url", FillSource::SubmitAddress, 0 },
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.plan.id.toStdString() + " step " + std::to_string(c.index));
@@ -150,7 +150,7 @@ TEST(FillPlan, StepsWithUnusualNamesAndSources)
 
 TEST(FillPlan, RequestCarriesEveryStepWithItsValue)
 {
-    FillValues values{{QString::fromUtf16(FillSource::PadUrl), u"http://example.test/pad.xml"_s}};
+    FillValues values { { QString::fromUtf16(FillSource::PadUrl), u"http://example.test/pad.xml"_s } };
     const QJsonArray steps = FillRequest(PadFillPlan(), values).value(u"steps"_s).toArray();
     ASSERT_EQ(steps.size(), 38);
     EXPECT_EQ(steps[7].toObject().value(u"name"_s).toString(), u"Software Title"_s);
@@ -162,7 +162,7 @@ TEST(FillPlan, RequestCarriesEveryStepWithItsValue)
 
 TEST(FillDraw, EveryEntryCanBeDrawnAndEmptyListsDrawNothing)
 {
-    FillProfile profile{u"demo"_s, {u"a"_s, u"b"_s, u"c"_s}, {u"x"_s, u"y"_s}, {}};
+    FillProfile profile { u"demo"_s, { u"a"_s, u"b"_s, u"c"_s }, { u"x"_s, u"y"_s }, {} };
     std::set<int> titles, descriptions;
     for (quint32 seed = 0; seed < 200; ++seed) {
         const FillDraw d = DrawFillEntries(WebsiteFillPlan(), profile, seed);
@@ -173,10 +173,10 @@ TEST(FillDraw, EveryEntryCanBeDrawnAndEmptyListsDrawNothing)
         titles.insert(d.title);
         descriptions.insert(d.description);
     }
-    EXPECT_EQ(titles, (std::set<int>{0, 1, 2}));
-    EXPECT_EQ(descriptions, (std::set<int>{0, 1}));
+    EXPECT_EQ(titles, (std::set<int> { 0, 1, 2 }));
+    EXPECT_EQ(descriptions, (std::set<int> { 0, 1 }));
     EXPECT_EQ(DrawFillEntries(WebsiteFillPlan(), profile, 7).title,
-              DrawFillEntries(WebsiteFillPlan(), profile, 7).title);
+        DrawFillEntries(WebsiteFillPlan(), profile, 7).title);
 
     // The feed plan draws a description only; the PAD plan nothing.
     EXPECT_EQ(DrawFillEntries(FeedFillPlan(), profile, 1).title, -1);
