@@ -300,18 +300,6 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
         [this] { In<QPushButton>(Frame(), "FinishBtn")->click(); });
     for (const char* title : { "Alpha Directory", "Beta Directory", "Gamma Directory", "Delta Directory" })
         EXPECT_TRUE(IsDirectorySubmitted(file, QString::fromLatin1(title))) << title;
-
-    // Stop ends the session and closes the profile.
-    Tool("HomeTB")->click();
-    Tool("ArventSubmitTB")->click();
-    In<QPushButton>(Frame(), "StopBtn")->setEnabled(true);
-    In<QPushButton>(Frame(), "StopBtn")->click();
-    EXPECT_FALSE(Main()->SessionShown());
-    EXPECT_EQ(Main()->windowTitle(), QStringLiteral("Arvent"));
-    for (const char* off : { "ArventSelectTB", "ArventSubmitTB", "ArventReportTB" })
-        EXPECT_FALSE(Tool(off)->isEnabled()) << off;
-    EXPECT_TRUE(Details()->ProjectName().isEmpty());
-    EXPECT_TRUE(In<QLineEdit>(Details(), "WebsiteUrl")->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
@@ -331,4 +319,31 @@ TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
     Select()->reject();
     QCoreApplication::processEvents();
     Main()->grab().save(QStringLiteral("/work/shots/arvent_main_home_romanian.png"));
+}
+
+TEST_F(MainWindowTest, StopEndsTheSessionAndClosesTheProfile)
+{
+    CreateProfile(QStringLiteral("Shop"));
+    Details()->close();
+    Select()->show();
+    Tick(0);
+    Tick(1);
+    In<QPushButton>(Select(), "NextBtn")->click();
+    ASSERT_TRUE(Main()->SessionShown());
+    ASSERT_TRUE(WaitIdle());
+
+    In<QPushButton>(Frame(), "StopBtn")->click();
+    EXPECT_FALSE(Main()->SessionShown());
+    EXPECT_FALSE(BrowserMenuShown());
+    EXPECT_EQ(Main()->windowTitle(), QStringLiteral("Arvent"));
+    for (const char* off : { "ArventSelectTB", "ArventSubmitTB", "ArventReportTB" })
+        EXPECT_FALSE(Tool(off)->isEnabled()) << off;
+    for (const char* off : { "SelectDirectories1", "SubmitWebsite1", "GenerateSubmissionReport1" })
+        EXPECT_FALSE(Action(off)->isEnabled()) << off;
+    EXPECT_TRUE(Details()->ProjectName().isEmpty());
+    EXPECT_TRUE(In<QLineEdit>(Details(), "WebsiteUrl")->text().isEmpty());
+    // The session list stays: nothing was recorded.
+    EXPECT_EQ(Frame()->SessionSize(), 2);
+    EXPECT_FALSE(IsDirectorySubmitted(
+        m_data.file(QStringLiteral("arvent/Shop.vlm")), QStringLiteral("Alpha Directory")));
 }
