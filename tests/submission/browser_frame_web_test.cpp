@@ -572,11 +572,15 @@ TEST_F(BrowserFrameTest, CatalogueAndProgramDifferences)
     pad.lookupFirstLiveRank = true;
     pad.readNotSubmittedKey = false;
     pad.infoGroupCaption = QStringLiteral("Site Info:");
+    pad.toolButtonCaptions = true;
     for (const auto& [behaviour, notSubmitted, liveRank] :
         {std::tuple{FrameBehaviour{}, QStringLiteral("Netrimis"), QStringLiteral("??/10")},
             std::tuple{pad, QStringLiteral("Not submitted"), QStringLiteral("5/10")}}) {
         SCOPED_TRACE(notSubmitted.toStdString());
         TBrowserFrame& frame = MakeFrame(behaviour);
+        const QString shots = qEnvironmentVariable("VELMORA_SHOTS");
+        if (!shots.isEmpty() && behaviour.toolButtonCaptions)
+            frame.grab().save(shots + QStringLiteral("/browser_frame_captions.png"));
         frame.ApplyCatalogue();
         EXPECT_EQ(Find<QPushButton>("NextBtn")->text(), QStringLiteral(" Următorul     "));
         EXPECT_EQ(Find<QRadioButton>("NotSubmitted")->text(), notSubmitted);
