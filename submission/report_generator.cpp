@@ -320,16 +320,14 @@ std::vector<ReportDirectoryRow> ReportDirectoryRows(const DirectoryTable& table,
                                                     const ReportProgress& progress)
 {
     const int count = table.RecordCount();
-    std::vector<ReportDirectoryRow> rows(size_t(qMax(count, 0)));
+    std::vector<ReportDirectoryRow> rows;
+    rows.reserve(size_t(qMin<qsizetype>(count, submitted.size())));
     for (int r = 0; r < count; ++r) {
-        ReportDirectoryRow& row = rows[size_t(r)];
-        row.title = table.AsText(r, DirectoryTable::Title);
-        if (submitted.contains(row.title)) {
-            row.submitted = true;
-            row.url = table.AsText(r, DirectoryTable::Url);
-            row.language = table.AsText(r, DirectoryTable::Language);
-            row.pageRank = table.AsText(r, DirectoryTable::PageRank);
-            row.type = table.AsText(r, DirectoryTable::DirType);
+        QString title = table.AsText(r, DirectoryTable::Title);
+        if (submitted.contains(title)) {
+            rows.push_back({std::move(title), table.AsText(r, DirectoryTable::Url),
+                            table.AsText(r, DirectoryTable::Language), table.AsText(r, DirectoryTable::PageRank),
+                            table.AsText(r, DirectoryTable::DirType), true});
         }
         if (progress)
             progress(r, count - 1);

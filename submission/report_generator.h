@@ -58,7 +58,8 @@ struct ReportInput
     QString infoHeadingKey = QStringLiteral("WebsiteInfo");
     QString directoriesHeadingKey = QStringLiteral("SubmittedDirectories");
     std::vector<ReportProfileRow> profileRows;
-    std::vector<ReportDirectoryRow> directories; // every database row, submitted or not
+    // Database rows in order; rows not flagged as submitted are left out.
+    std::vector<ReportDirectoryRow> directories;
     QString date; // "dd/mm/yyyy" with the locale's separator
     QString time; // "hh:nn:ss" with the locale's separator
 };
@@ -81,8 +82,8 @@ QString ReportTimeText(const QDateTime& when, const QString& localeName = {});
 // Sets input.date and input.time from the current moment.
 void StampReportNow(ReportInput& input);
 
-// Every record of the table as a directory row, flagged from the record read
-// once; only submitted rows carry their other cells. progress sees each row.
+// The records of the table that the record (read once) holds, in table
+// order; progress sees every row of the table.
 std::vector<ReportDirectoryRow> ReportDirectoryRows(const DirectoryTable& table, const SubmittedSet& submitted,
                                                     const ReportProgress& progress = {});
 

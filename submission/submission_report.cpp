@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QShowEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -271,8 +272,12 @@ void TArventSubmissionReport::ShowSource()
             throw Error(u"Unable to create a temporary folder for the report"_s);
         }
     }
-    const QString file = m_shownDir->filePath(u"report.html"_s);
+    // A fresh name each time, so a load still reading the previous report
+    // never sees its file change underneath it.
+    const QString previous = m_shownDir->filePath(u"report-%1.html"_s.arg(m_shownCount));
+    const QString file = m_shownDir->filePath(u"report-%1.html"_s.arg(++m_shownCount));
     AtomicSave(file, JoinReport(m_source).toUtf8());
+    QFile::remove(previous);
     m_browser->load(QUrl::fromLocalFile(file));
 }
 

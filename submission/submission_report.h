@@ -82,6 +82,7 @@ private:
     DirectorySource m_directories;
     QStringList m_source;
     std::unique_ptr<QTemporaryDir> m_shownDir;
+    int m_shownCount = 0;
 
     ChooseFile m_chooseFile;
     AskOverwrite m_askOverwrite;

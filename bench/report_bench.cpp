@@ -1,0 +1,190 @@
+// Submission report over a 100,000-record database whose profile records
+// 20,000 titles: the report buffer, and the report shown in the browser.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "common/atomic_save.h"
+#include "common/submission_record.h"
+#include "directory_gen.h"
+#include "submission/directory_table.h"
+#include "submission/fill_engine.h"
+#include "submission/fill_plan.h"
+#include "submission/report_generator.h"
+#include "submission/submission_program.h"
+#include "submission/submission_report.h"
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRecords = 100000;
+// Submitted titles; REPORT_BENCH_SUBMITTED changes it to see how showing scales.
+const int kSubmitted = qEnvironmentVariableIsSet("REPORT_BENCH_SUBMITTED")
+    ? qMax(1, qEnvironmentVariableIntValue("REPORT_BENCH_SUBMITTED"))
+    : 20000;
+
+struct Data
+{
+    QTemporaryDir dir;
+    QString profile = dir.filePath(u"bench.vlm"_s);
+    DirectoryTable table;
+
+    Data()
+    {
+        const QString db = dir.filePath(u"Arvent.csv"_s);
+        bench::WriteDirectoryDatabase(db, kRecords);
+        table.Open(db);
+        // Every fifth title recorded, as a profile file written in UTF-16LE.
+        QString text = u"[Owner]\r\nTitle-0=Bench title\r\nDescription-0=Bench description\r\n[Directories]\r\n"_s;
+        for (int r = 0; r < kRecords; r += qMax(1, kRecords / kSubmitted))
+            text += DirectoryRecordKey(table.AsText(r, DirectoryTable::Title)) + u"=1\r\n";
+        QStringEncoder encoder(QStringEncoder::Utf16LE);
+        const QByteArray body = encoder.encode(text);
+        AtomicSave(profile, QByteArray("\xFF\xFE", 2) + body);
+    }
+};
+
+Data& Shared()
+{
+    static Data data;
+    return data;
+}
+
+WebsiteReportValues Values()
+{
+    WebsiteReportValues v;
+    v.profile = u"bench"_s;
+    v.url = u"http://www.example.com/"_s;
+    v.titles = {u"Bench title"_s};
+    v.descriptions = {u"Bench description"_s};
+    return v;
+}
+
+class BenchProgram final : public SubmissionProgram
+{
+public:
+    const ProgramTraits& Traits() const override
+    {
+        static const ProgramTraits traits = [] {
+            ProgramTraits t;
+            t.profileFolder = u"arvent/"_s;
+            t.reportWindowName = u"TArventSubmissionReport"_s;
+            return t;
+        }();
+        return traits;
+    }
+    QDialog* DetailsWindow() const override { return nullptr; }
+    QString ProfileName() const override { return u"bench"_s; }
+    void CloseProfile() override {}
+    const FillPlan& Plan() const override { return WebsiteFillPlan(); }
+    FillProfile CurrentFillProfile() const override { return {}; }
+    void FillReportProfile(ReportInput& input) const override
+    {
+        input.labels = DefaultReportLabels(ReportKind::Website);
+        AddWebsiteReportRows(input, Values());
+    }
+};
+
+void BM_SubmittedSetLoad(benchmark::State& state)
+{
+    Data& d = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SubmittedSet::Load(d.profile).size());
+}
+BENCHMARK(BM_SubmittedSetLoad)->Unit(benchmark::kMillisecond);
+
+void BM_DirectoryRows(benchmark::State& state)
+{
+    Data& d = Shared();
+    const SubmittedSet set = SubmittedSet::Load(d.profile);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReportDirectoryRows(d.table, set).size());
+}
+BENCHMARK(BM_DirectoryRows)->Unit(benchmark::kMillisecond);
+
+void BM_BuildLines(benchmark::State& state)
+{
+    Data& d = Shared();
+    ReportInput input;
+    input.labels = DefaultReportLabels(ReportKind::Website);
+    AddWebsiteReportRows(input, Values());
+    input.directories = ReportDirectoryRows(d.table, SubmittedSet::Load(d.profile));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildReportLines(input).size());
+}
+BENCHMARK(BM_BuildLines)->Unit(benchmark::kMillisecond);
+
+// What Generate does before the browser: profile rows, the record read once,
+// the scan with progress, the lines.
+void BM_ReportBuffer(benchmark::State& state)
+{
+    Data& d = Shared();
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        ReportInput input;
+        input.labels = DefaultReportLabels(ReportKind::Website);
+        AddWebsiteReportRows(input, Values());
+        qsizetype seen = 0;
+        input.directories = ReportDirectoryRows(d.table, SubmittedSet::Load(d.profile),
+                                                [&](qsizetype row, qsizetype) { seen = row; });
+        StampReportNow(input);
+        lines = BuildReportLines(input).size();
+        benchmark::DoNotOptimize(seen);
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_ReportBuffer)->Unit(benchmark::kMillisecond);
+
+// Generate until the browser reports the document loaded.
+void BM_GenerateAndShow(benchmark::State& state)
+{
+    Data& d = Shared();
+    // The window reads the record from the program's profile file, which
+    // lies in the data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(d.dir.path()));
+    BenchProgram program;
+    const QString profileFile = program.ProfileFile();
+    QDir().mkpath(QFileInfo(profileFile).absolutePath());
+    QFile::remove(profileFile);
+    QFile::copy(d.profile, profileFile);
+
+    TArventSubmissionReport window(program, [&d] { return &d.table; });
+    window.show();
+    for (auto _ : state) {
+        QEventLoop loop;
+        bool ok = false;
+        QObject::connect(&window, &TArventSubmissionReport::reportShown, &loop, [&](bool shown) {
+            ok = shown;
+            loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        window.GenerateBtnClick();
+        loop.exec();
+        if (!ok)
+            state.SkipWithError("report not shown");
+    }
+    state.counters["lines"] = double(window.BrowserSource().size());
+}
+BENCHMARK(BM_GenerateAndShow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
