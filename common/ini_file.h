@@ -12,8 +12,11 @@ namespace velmora {
 // The suite's INI service. Section and key names match without regard to
 // case; reads are cut to 2047 characters, trimmed, and lose one pair of
 // enclosing quotes; a missing file, section or key gives the default.
-// Files with a UTF-16LE mark stay UTF-16LE; others are Windows-1252, and a
-// value that does not fit moves the file to UTF-16LE rather than lose it.
+// Files with a UTF-16LE mark stay UTF-16LE (a UTF-8 or UTF-16BE mark is
+// honoured and kept the same way); others are Windows-1252, and a value that
+// does not fit moves the file to UTF-16LE rather than lose it. Keys, values
+// and section names are written on one line: a line break becomes a blank.
+// Lines that are neither headers nor entries are kept as they are.
 //
 // The object reads the file when it is constructed (nothing stays open).
 // Each write saves the whole file at once through an atomic save, unless a
