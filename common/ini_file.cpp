@@ -16,23 +16,6 @@ namespace {
 
 constexpr qsizetype kMaxValueLength = 2047;
 
-bool IsBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\v' || u == u'\f';
-}
-
-QStringView TrimBlanks(QStringView s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
-}
-
 // Keys, values and section names are written on one line: each line break
 // (CR LF counting as one) becomes a blank.
 QString OneLine(const QString& text)
@@ -183,6 +166,21 @@ QString Unquote(QStringView value)
 }
 
 } // namespace
+
+QStringView TrimBlanks(QStringView s)
+{
+    const auto blank = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || u == u'\t' || u == u'\v' || u == u'\f';
+    };
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
+    return s.sliced(b, e - b);
+}
 
 struct IniFile::Impl
 {

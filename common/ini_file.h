@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace velmora {
 
@@ -76,6 +77,10 @@ private:
     IniFile& m_file;
     bool m_done = false;
 };
+
+// Drops the blanks (space, tab, vertical tab, form feed) the INI rules ignore
+// around names and values.
+QStringView TrimBlanks(QStringView text);
 
 // One-shot reads and writes for callers that touch one key.
 QString IniReadString(const QString& path, const QString& section, const QString& key, const QString& def = {});

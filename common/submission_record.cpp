@@ -12,22 +12,6 @@ const QString kSection = QStringLiteral("Directories");
 // no verbatim title can look like an escaped one.
 const QString kEscapeMark = QStringLiteral("%%");
 
-bool IsBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
-}
-
-QString TrimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
-}
-
 bool NeedsEscape(const QString& title)
 {
     return title.startsWith(u'[') || title.startsWith(u';') || title.startsWith(kEscapeMark)
@@ -40,7 +24,7 @@ QString DirectoryRecordKey(const QString& title)
 {
     // The INI service drops blanks around keys, so the key is made from the
     // title as it will be read back.
-    const QString t = TrimBlanks(title);
+    const QString t = TrimBlanks(title).toString();
     if (!NeedsEscape(t))
         return t;
     QString key = kEscapeMark;

@@ -232,6 +232,8 @@ FillTrace ParseFillTrace(const QVariant& result)
 
 void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done)
 {
+    if (!done)
+        done = [](const FillTrace&) {};
     if (!page) {
         done(Failed(u"There is no page to fill."_s));
         return;
@@ -288,6 +290,8 @@ FillDraw DrawFillEntries(const FillPlan& plan, const FillProfile& profile, quint
 void AutoFillPage(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile, quint32 seed,
     const ShowMessage& showMessage, FillDone done)
 {
+    if (!done)
+        done = [](const FillTrace&) {};
     const bool wantsTitle = plan.usesSource(QString::fromUtf16(FillSource::ChosenTitle));
     const bool wantsDescription = plan.usesSource(QString::fromUtf16(FillSource::ChosenDescription));
     const FillDraw draw = DrawFillEntries(plan, profile, seed);
