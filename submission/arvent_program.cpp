@@ -101,24 +101,7 @@ void ArventProgram::FillReportProfile(ReportInput& input) const
 {
     if (!m_details)
         return;
-    const WebsiteProfile shown = m_details->Values();
-    const QString file = ProfileFile();
-    WebsiteReportValues values;
-    values.profile = m_details->ProjectName();
-    values.url = shown.websiteUrl;
-    values.titles = ReadNumberedProfileValues(
-        file, QStringLiteral("Owner"), QStringLiteral("Title-"), int(shown.titles.size()));
-    values.descriptions = ReadNumberedProfileValues(
-        file, QStringLiteral("Owner"), QStringLiteral("Description-"), int(shown.descriptions.size()));
-    values.keywords = shown.websiteKeywords;
-    values.owner = shown.authorName;
-    values.ownerPhone = shown.authorPhone;
-    values.ownerMail = shown.authorEmail;
-    values.ownerLocation = shown.authorCity;
-    values.thumbnail = shown.extraThumbnail;
-    values.feedTitle = shown.extraRssTitle;
-    values.feedUrl = shown.extraRssAdress;
-    AddWebsiteReportRows(input, values);
+    AddWebsiteReportRows(input, WebsiteReportValuesOf(m_details->ProjectName(), m_details->Values(), ProfileFile()));
 }
 
 ArventWindows::ArventWindows()
