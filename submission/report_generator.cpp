@@ -9,6 +9,7 @@
 #include "common/ini_file.h"
 #include "common/submission_record.h"
 #include "submission/directory_table.h"
+#include "submission/feed_profile_store.h"
 #include "submission/website_profile_store.h"
 
 namespace velmora {
@@ -419,6 +420,21 @@ WebsiteReportValues WebsiteReportValuesOf(const QString& name, const WebsiteProf
     v.thumbnail = shown.extraThumbnail;
     v.feedTitle = shown.extraRssTitle;
     v.feedUrl = shown.extraRssAdress;
+    return v;
+}
+
+FeedReportValues FeedReportValuesOf(const QString& name, const FeedProfile& shown, const QString& profileFile)
+{
+    FeedReportValues v;
+    v.feed = name;
+    v.feedUrl = shown.url;
+    v.title = IniFile(profileFile).ReadString(u"Feed"_s, u"Title"_s);
+    v.descriptions =
+        ReadNumberedProfileValues(profileFile, u"Feed"_s, u"Description-"_s, int(shown.descriptions.size()));
+    v.websiteUrl = shown.websiteUrl;
+    v.keywords = shown.keywords;
+    v.author = shown.author;
+    v.authorMail = shown.authorEmail;
     return v;
 }
 

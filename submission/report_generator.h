@@ -13,6 +13,7 @@ namespace velmora {
 
 class DirectoryTable;
 class SubmittedSet;
+struct FeedProfile;
 struct WebsiteProfile;
 
 // The texts of a report's catalogue section, by key. A key that is absent
@@ -137,6 +138,11 @@ void AddProductReportRows(ReportInput& input, const ProductReportValues& values)
 // "Title-" + i and "Description-" + i of section "Owner" of profileFile.
 WebsiteReportValues WebsiteReportValuesOf(const QString& name, const WebsiteProfile& shown,
                                           const QString& profileFile);
+
+// The feed table of the feed `name` as the details window shows it: one
+// description row per entry of its list, the texts of the descriptions and
+// the title read from section "Feed" of profileFile (empty when missing).
+FeedReportValues FeedReportValuesOf(const QString& name, const FeedProfile& shown, const QString& profileFile);
 
 // Values of keys prefix + "0" .. prefix + (count - 1) of a section of a
 // profile file; missing keys and a missing file give empty texts.

@@ -293,6 +293,10 @@ TEST_F(FillWeb, RunsThatFillNothing)
     noDescriptions.descriptions.clear();
     FillProfile feedWithoutDescriptions = Feed();
     feedWithoutDescriptions.descriptions.clear();
+    FillProfile noFeed = Feed();
+    noFeed.project.clear();
+    FillProfile noFeedNoDescriptions = noFeed; // the feed's empty list also wins
+    noFeedNoDescriptions.descriptions.clear();
     FillProfile noProduct = Product();
     noProduct.project.clear();
     const Case cases[] = {
@@ -300,6 +304,9 @@ TEST_F(FillWeb, RunsThatFillNothing)
         { "no titles", WebsiteFillPlan(), noTitles, FillTrace::Outcome::NothingToDraw, false },
         { "no descriptions", WebsiteFillPlan(), noDescriptions, FillTrace::Outcome::NothingToDraw, false },
         { "feed without descriptions", FeedFillPlan(), feedWithoutDescriptions,
+            FillTrace::Outcome::NothingToDraw, false },
+        { "no open feed", FeedFillPlan(), noFeed, FillTrace::Outcome::NoProject, true },
+        { "no open feed, no descriptions", FeedFillPlan(), noFeedNoDescriptions,
             FillTrace::Outcome::NothingToDraw, false },
         { "no open product", PadFillPlan(), noProduct, FillTrace::Outcome::NoProject, true },
     };
