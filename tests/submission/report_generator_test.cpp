@@ -251,6 +251,11 @@ TEST(ReportGenerator, FeedAndProductTablesUseTheirOwnLabelsAndHeadings)
         if (line.startsWith(u"\t\t\t\t</tr>"))
             ends << (line.endsWith(u'\t') ? u"T"_s : u"-"_s);
     EXPECT_EQ(ends.join(QString()), u"T----TT---"_s); // the last closes the header row
+    ends.clear();
+    for (const QString& line : productLines)
+        if (line.startsWith(u"\t\t\t\t</tr>"))
+            ends << (line.endsWith(u'\t') ? u"T"_s : u"-"_s);
+    EXPECT_EQ(ends.join(QString()), u"T----"_s);
 }
 
 TEST(ReportGenerator, DateAndTimeUseTheLocaleSeparators)

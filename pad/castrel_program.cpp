@@ -1,0 +1,58 @@
+// The PAD program Castrel: its names, texts and behaviour as the shared windows read them.
+#include "pad/castrel_program.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velmora {
+
+namespace {
+
+ProgramTraits MakeCastrelTraits()
+{
+    ProgramTraits t;
+    t.applicationTitle = u"Castrel 5"_s;
+    t.captionName = u"Castrel"_s;
+    t.databaseFile = u"db/Castrel.csv"_s;
+    t.profileFolder = u"products/"_s;
+    t.reportWindowName = u"TCastrelSubmissionReport"_s;
+    t.reportLabelSection = u"Castrel_SubmissionReport"_s;
+
+    MainWindowTexts& m = t.mainWindow;
+    m.section = u"CastrelMain"_s;
+    m.designCaption = u"Castrel 5"_s;
+    m.homeTool = { u"HomeTB"_s, u"HomeTb"_s, u"   Home  "_s };
+    m.detailsTool = { u"DetailsTB"_s, u"DetailsTB"_s, u"Product details"_s };
+    m.selectTool = { u"SelectTB"_s, u"SelectTb"_s, u" Select sites"_s };
+    m.submitTool = { u"SubmitTB"_s, u"SubmitTb"_s, u" Submit Product PAD"_s };
+    m.reportTool = { u"ReportTB"_s, u"ReportTB"_s, u" Submission Report"_s };
+    m.detailsItem = { u"ProductDetails1"_s, u"ProductDetails1"_s, u"Product details"_s };
+    m.selectItem = { u"SelectSites1"_s, u"SelectSites1"_s, u"Select sites"_s };
+    m.submitItem = { u"SubmitProduct1"_s, u"SubmitProduct1"_s, u"Submit product PAD"_s };
+    m.reportItem
+        = { u"GenerateSubmissionReport1"_s, u"GenerateSubmissionReport1"_s, u"Generate Submission Report"_s };
+
+    t.selection = { u"TSelectSites"_s, u"SelectSites"_s, u"SelectAllSites"_s, u"SelectNotSubSites"_s };
+
+    FrameBehaviour& f = t.frame;
+    f.lookupFirstLiveRank = true;
+    f.fillAfterWait = true;
+    f.stopStopsBrowser = false;
+    f.stopClosesProfile = false;
+    f.timerRunsFromStart = true;
+    f.loadStartHidesNotice = false;
+    f.toolButtonCaptions = true;
+    f.infoGroupCaption = u"Site Info:"_s;
+    f.readNotSubmittedKey = false;
+    t.homeItemStopsBrowser = true;
+    return t;
+}
+
+} // namespace
+
+const ProgramTraits& CastrelTraits()
+{
+    static const ProgramTraits traits = MakeCastrelTraits();
+    return traits;
+}
+
+} // namespace velmora
