@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "common/data_folder.h"
-#include "common/error.h"
 #include "common/ini_file.h"
+#include "submission/profile_store.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,16 +59,10 @@ QStringList ReadDescriptions(const IniFile& ini)
 
 } // namespace
 
-QString FeedListFile()
+const ProfileStore& FeedProfileStore()
 {
-    return GetDataFolder() + u"feed/list.vlm"_s;
-}
-
-QString FeedProfileFile(const QString& name)
-{
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u".."_s))
-        throw Error(u"Not a usable feed name: "_s + name);
-    return GetDataFolder() + u"feed/"_s + name + u".vlm"_s;
+    static const ProfileStore store(u"feed/"_s, u"list.vlm"_s);
+    return store;
 }
 
 void WriteFeedProfile(const QString& file, const FeedProfile& p)
@@ -109,17 +102,17 @@ void SaveFeedProfile(const QString& name, const FeedProfile& profile)
 {
     if (name.size() <= 2)
         return;
-    WriteFeedProfile(FeedProfileFile(name), profile);
+    WriteFeedProfile(FeedProfileStore().UsableProfileFile(name), profile);
 }
 
 void CreateFeedProfileFile(const QString& name)
 {
-    WriteFeedProfile(FeedProfileFile(name), FeedProfile {});
+    WriteFeedProfile(FeedProfileStore().UsableProfileFile(name), FeedProfile {});
 }
 
 FeedProfile LoadFeedProfile(const QString& name)
 {
-    return ReadFeedProfile(FeedProfileFile(name));
+    return ReadFeedProfile(FeedProfileStore().UsableProfileFile(name));
 }
 
 } // namespace velmora

@@ -21,11 +21,10 @@ struct FeedProfile
     bool operator==(const FeedProfile&) const = default;
 };
 
-// Data folder + "feed/list.vlm".
-QString FeedListFile();
-// Data folder + "feed/" + name + ".vlm". Throws velmora::Error for a name
-// holding a path separator or "..", which a hand-edited list could bring in.
-QString FeedProfileFile(const QString& name);
+class ProfileStore;
+
+// The feeds: list file "feed/list.vlm", one file "feed/" + name + ".vlm" each.
+const ProfileStore& FeedProfileStore();
 
 // Writes the profile in one save, key by key in the order the program has
 // always used: "Title" and "Url" of section "Feed" come before section

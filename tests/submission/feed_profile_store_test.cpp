@@ -7,6 +7,7 @@
 #include "common/submission_record.h"
 #include "common/text_encoding.h"
 #include "submission/feed_profile_store.h"
+#include "submission/profile_store.h"
 #include "submission/report_generator.h"
 #include "support/temp_data_folder.h"
 
@@ -58,7 +59,7 @@ TEST_F(FeedStoreTest, NewFileAndSaveKeepTheFeedKeysBeforeSectionAuthor)
         u"[Feed]\r\nTitle=\r\nUrl=\r\nWebsiteUrl=\r\nKeywords=\r\nDescriptionCount=0\r\nDescription-0=0\r\n"
         "[Author]\r\nName=\r\nEmail=\r\n"_s);
 
-    MarkDirectorySubmitted(FeedProfileFile(u"news"_s), u"Feed Dir"_s);
+    MarkDirectorySubmitted(FeedProfileStore().UsableProfileFile(u"news"_s), u"Feed Dir"_s);
     SaveFeedProfile(u"news"_s, Filled());
     EXPECT_EQ(text(u"news"_s),
         u"[Feed]\r\nTitle=Tea News\r\nUrl=http://tea.example/rss.xml\r\nWebsiteUrl=http://tea.example/\r\n"
@@ -136,7 +137,8 @@ TEST_F(FeedStoreTest, ReportTakesTitleAndDescriptionsFromTheFileAndRowsFromTheLi
         "0\r\nDescription-2=stored 2\r\n");
     FeedProfile shown = Filled(); // unsaved edits on screen
     shown.descriptions = { u"x"_s, u"y"_s, u"z"_s };
-    const FeedReportValues v = FeedReportValuesOf(u"news"_s, shown, FeedProfileFile(u"news"_s));
+    const FeedReportValues v
+        = FeedReportValuesOf(u"news"_s, shown, FeedProfileStore().UsableProfileFile(u"news"_s));
     EXPECT_EQ(v.feed, u"news"_s);
     EXPECT_EQ(v.title, u"Stored title"_s);
     EXPECT_EQ(v.descriptions, (QStringList { u"stored 0"_s, QString(), u"stored 2"_s }));
@@ -146,7 +148,8 @@ TEST_F(FeedStoreTest, ReportTakesTitleAndDescriptionsFromTheFileAndRowsFromTheLi
     // Without a catalogue file the English labels, the directory table's
     // address column included.
     ReportInput in;
-    AddFeedReportRows(in, FeedReportValuesOf(u"gone"_s, shown, FeedProfileFile(u"gone"_s)));
+    AddFeedReportRows(
+        in, FeedReportValuesOf(u"gone"_s, shown, FeedProfileStore().UsableProfileFile(u"gone"_s)));
     const QStringList lines = BuildReportLines(in);
     EXPECT_TRUE(lines.contains(u"\t\t\t\t\t<td>Profile:</td>"_s));
     EXPECT_TRUE(lines.contains(u"\t\t\t\t\t<td>Feed URL:</td>"_s));
