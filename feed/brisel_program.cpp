@@ -1,0 +1,60 @@
+// The feed program Brisel: its names, texts and behaviour as the shared windows read them.
+#include "feed/brisel_program.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velmora {
+
+namespace {
+
+ProgramTraits MakeBriselTraits()
+{
+    ProgramTraits t;
+    t.applicationTitle = u"Brisel"_s;
+    t.captionName = u"Brisel"_s;
+    t.databaseFile = u"db/Brisel.csv"_s;
+    t.profileFolder = u"feed/"_s;
+    t.reportWindowName = u"TBriselSubmissionReport"_s;
+    t.reportLabelSection = u"Brisel_SubmissionReport"_s;
+
+    // Only the details tool button's design text differs from the website
+    // program's; the shipped catalogue names the feed everywhere else.
+    MainWindowTexts& m = t.mainWindow;
+    m.section = u"BriselMain"_s;
+    m.designCaption = u"Brisel 5"_s;
+    m.homeTool = { u"HomeTB"_s, u"HomeTb"_s, u"   Home  "_s };
+    m.detailsTool = { u"BriselDetailsTB"_s, u"BriselDetailsTB"_s, u"Feed details"_s };
+    m.selectTool = { u"BriselSelectTB"_s, u"BriselSelectTb"_s, u" Select Directories"_s };
+    m.submitTool = { u"BriselSubmitTB"_s, u"BriselSubmitTb"_s, u" Submit Website"_s };
+    m.reportTool = { u"BriselReportTB"_s, u"BriselReportTB"_s, u" Submission Report"_s };
+    m.detailsItem = { u"FeedDetails1"_s, u"FeedDetails1"_s, u"Website details"_s };
+    m.selectItem = { u"SelectDirectories1"_s, u"SelectDirectories1"_s, u"Select Directories"_s };
+    m.submitItem = { u"SubmitFeed1"_s, u"SubmitFeed1"_s, u"Submit Website"_s };
+    m.reportItem
+        = { u"GenerateSubmissionReport1"_s, u"GenerateSubmissionReport1"_s, u"Generate Submission Report"_s };
+
+    // The website program's selection window, texts and section included.
+    t.selection = { u"TSelectDirectories"_s, u"Arvent_SelectDirectories"_s, u"SelectAllDirectoriesRadio"_s,
+        u"SelectDirNotSubRadio"_s };
+
+    FrameBehaviour& f = t.frame;
+    f.lookupFirstLiveRank = true;
+    f.fillAfterWait = true;
+    f.stopStopsBrowser = true;
+    f.stopClosesProfile = false;
+    f.timerRunsFromStart = false;
+    f.loadStartHidesNotice = true;
+    f.toolButtonCaptions = true;
+    t.homeItemStopsBrowser = false;
+    return t;
+}
+
+} // namespace
+
+const ProgramTraits& BriselTraits()
+{
+    static const ProgramTraits traits = MakeBriselTraits();
+    return traits;
+}
+
+} // namespace velmora

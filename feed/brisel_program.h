@@ -1,0 +1,10 @@
+// The feed program Brisel: its names, texts and behaviour as the shared windows read them.
+#pragma once
+
+#include "submission/submission_program.h"
+
+namespace velmora {
+
+const ProgramTraits& BriselTraits();
+
+} // namespace velmora
