@@ -1,4 +1,4 @@
-// vlm report --program arvent --profile NAME --out FILE
+// vlm report --program arvent|castrel --profile NAME --out FILE
 
 #include <QFileInfo>
 
@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "common/submission_record.h"
 #include "submission/directory_table.h"
+#include "submission/product_store.h"
 #include "submission/report_generator.h"
 #include "submission/website_profile_store.h"
 #include "vlm_command.h"
@@ -16,7 +17,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace velmora;
 
-constexpr char kUsage[] = "report --program arvent --profile NAME --out FILE";
+constexpr char kUsage[] = "report --program arvent|castrel --profile NAME --out FILE";
 
 int Usage(const QString& why)
 {
@@ -42,9 +43,9 @@ int Run(const QStringList& args)
     }
     if (program.isEmpty() || profile.isEmpty() || out.isEmpty())
         return Usage(u"--program, --profile and --out are required"_s);
-    if (program == u"brisel" || program == u"castrel")
+    if (program == u"brisel")
         return Usage(u"the "_s + program + u" report is not available in this build"_s);
-    if (program != u"arvent")
+    if (program != u"arvent" && program != u"castrel")
         return Usage(u"unknown program "_s + program);
 
     // The name becomes part of a path: only a name the program itself could
@@ -53,16 +54,22 @@ int Run(const QStringList& args)
         vlm::Err(u"invalid profile name: "_s + profile + u'\n');
         return vlm::Failed;
     }
-    const QString profileFile = WebsiteProfileFile(profile);
+    const bool product = program == u"castrel";
+    const QString profileFile = product ? ProductStore().ProfileFile(profile) : WebsiteProfileFile(profile);
     if (!QFileInfo(profileFile).isFile()) {
         vlm::Err(u"no such profile: "_s + profile + u" (" + profileFile + u")\n");
         return vlm::Failed;
     }
 
     ReportInput input;
-    AddWebsiteReportRows(input, WebsiteReportValuesOf(profile, LoadWebsiteProfile(profile), profileFile));
+    if (product) {
+        const ProductProfile values = LoadProductProfile(profile);
+        AddProductReportRows(input, { profile, values.padUrl, values.backlink, values.email });
+    } else {
+        AddWebsiteReportRows(input, WebsiteReportValuesOf(profile, LoadWebsiteProfile(profile), profileFile));
+    }
     DirectoryTable table;
-    table.Open(GetDataFolder() + u"db/Arvent.csv"_s);
+    table.Open(GetDataFolder() + (product ? u"db/Castrel.csv"_s : u"db/Arvent.csv"_s));
     input.directories = ReportDirectoryRows(table, SubmittedSet::Load(profileFile));
     StampReportNow(input);
     AtomicSave(out, JoinReport(BuildReportLines(input)).toUtf8());

@@ -5,6 +5,7 @@
 
 #include "common/data_folder.h"
 #include "common/submission_record.h"
+#include "submission/product_store.h"
 #include "submission/report_generator.h"
 #include "submission/website_profile_store.h"
 #include "support/temp_data_folder.h"
@@ -64,6 +65,40 @@ TEST(VlmReport, WritesTheWindowsDocumentFromTheDataFolder)
     EXPECT_TRUE(got.contains(u"\t\t\t\t\t<td>Ana &amp; Co</td>"_s));
 }
 
+TEST(VlmReport, ProductReportReadsTheProductFileAndTheSiteDatabase)
+{
+    test::TempDataFolder folder;
+    folder.write(u"db/Castrel.csv"_s,
+                 "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
+                 "Soft One|http://one.example/|http://one.example/add|4|English|free|0\r\n"
+                 "Soft Two|http://two.example/|http://two.example/add|6|English|free|0\r\n");
+    folder.write(u"products/list.vlm"_s, "Tool\r\n");
+    SaveProductProfile(u"Tool"_s, {u"me@tool.example"_s, u"http://tool.example/pad.xml"_s, u"http://tool.example/"_s});
+    MarkDirectorySubmitted(ProductStore().ProfileFile(u"Tool"_s), u"soft two"_s);
+
+    const QString out = folder.file(u"report.html"_s);
+    ASSERT_EQ(Vlm({u"report"_s, u"--program"_s, u"castrel"_s, u"--profile"_s, u"Tool"_s, u"--out"_s, out}), 0);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList got = QString::fromUtf8(file.readAll()).split(u"\r\n"_s);
+    // Each label cell followed by its value cell; a fresh data folder chooses
+    // no language, so the English labels stand.
+    const QStringList rows[] = {
+        {u"\t\t\t\t\t<td>Profile:</td>"_s, u"\t\t\t\t\t<td>Tool</td>"_s},
+        {u"\t\t\t\t\t<td>PAD URL:</td>"_s, u"\t\t\t\t\t<td>http://tool.example/pad.xml</td>"_s},
+        {u"\t\t\t\t\t<td>Backlink URL:</td>"_s, u"\t\t\t\t\t<td>http://tool.example/</td>"_s},
+        {u"\t\t\t\t\t<td>Owner E-Mail:</td>"_s, u"\t\t\t\t\t<td>me@tool.example</td>"_s},
+        {u"\t\t\t\t\t<td>1</td>"_s, u"\t\t\t\t\t<td>Soft Two</td>"_s},
+    };
+    for (const QStringList& row : rows) {
+        const qsizetype at = got.indexOf(row[0]);
+        ASSERT_GE(at, 0) << row[0].toStdString();
+        EXPECT_EQ(got.value(at + 1), row[1]);
+    }
+    EXPECT_FALSE(got.contains(u"\t\t\t\t\t<td>Soft One</td>"_s));
+    EXPECT_TRUE(got.contains(u"\t\t\t\t\t<th scope=\"col\">Site URL:</th>"_s));
+}
+
 TEST(VlmReport, RefusesWhatItCannotReport)
 {
     test::TempDataFolder folder;
@@ -78,6 +113,7 @@ TEST(VlmReport, RefusesWhatItCannotReport)
         {{u"--program"_s, u"arvent"_s, u"--profile"_s, u"demo"_s}, 2},
         {{u"--program"_s, u"other"_s, u"--profile"_s, u"demo"_s, u"--out"_s, out}, 2},
         {{u"--program"_s, u"arvent"_s, u"--profile"_s}, 2},
+        {{u"--program"_s, u"castrel"_s, u"--profile"_s, u"missing"_s, u"--out"_s, out}, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Vlm(QStringList{u"report"_s} + c.args), c.code) << c.args.join(u' ').toStdString();
