@@ -1,4 +1,4 @@
-// vlm report --program arvent|castrel --profile NAME --out FILE
+// vlm report --program arvent|brisel|castrel --profile NAME --out FILE
 
 #include <QFileInfo>
 
@@ -7,6 +7,8 @@
 #include "common/error.h"
 #include "common/submission_record.h"
 #include "submission/directory_table.h"
+#include "submission/feed_profile_store.h"
+#include "submission/profile_store.h"
 #include "submission/product_store.h"
 #include "submission/report_generator.h"
 #include "submission/website_profile_store.h"
@@ -17,7 +19,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace velmora;
 
-constexpr char kUsage[] = "report --program arvent|castrel --profile NAME --out FILE";
+constexpr char kUsage[] = "report --program arvent|brisel|castrel --profile NAME --out FILE";
 
 int Usage(const QString& why)
 {
@@ -43,9 +45,7 @@ int Run(const QStringList& args)
     }
     if (program.isEmpty() || profile.isEmpty() || out.isEmpty())
         return Usage(u"--program, --profile and --out are required"_s);
-    if (program == u"brisel")
-        return Usage(u"the "_s + program + u" report is not available in this build"_s);
-    if (program != u"arvent" && program != u"castrel")
+    if (program != u"arvent" && program != u"brisel" && program != u"castrel")
         return Usage(u"unknown program "_s + program);
 
     // The name becomes part of a path: only a name the program itself could
@@ -55,21 +55,27 @@ int Run(const QStringList& args)
         return vlm::Failed;
     }
     const bool product = program == u"castrel";
-    const QString profileFile = product ? ProductStore().ProfileFile(profile) : WebsiteProfileFile(profile);
+    const bool feed = program == u"brisel";
+    const QString profileFile = product ? ProductStore().ProfileFile(profile)
+        : feed                          ? FeedProfileStore().ProfileFile(profile)
+                                        : WebsiteProfileFile(profile);
     if (!QFileInfo(profileFile).isFile()) {
         vlm::Err(u"no such profile: "_s + profile + u" (" + profileFile + u")\n");
         return vlm::Failed;
     }
 
+    // The values a details window would show after loading the profile.
     ReportInput input;
-    if (product) {
+    if (feed) {
+        AddFeedReportRows(input, FeedReportValuesOf(profile, LoadFeedProfile(profile), profileFile));
+    } else if (product) {
         const ProductProfile values = LoadProductProfile(profile);
         AddProductReportRows(input, { profile, values.padUrl, values.backlink, values.email });
     } else {
         AddWebsiteReportRows(input, WebsiteReportValuesOf(profile, LoadWebsiteProfile(profile), profileFile));
     }
     DirectoryTable table;
-    table.Open(GetDataFolder() + (product ? u"db/Castrel.csv"_s : u"db/Arvent.csv"_s));
+    table.Open(GetDataFolder() + (product ? u"db/Castrel.csv"_s : feed ? u"db/Brisel.csv"_s : u"db/Arvent.csv"_s));
     input.directories = ReportDirectoryRows(table, SubmittedSet::Load(profileFile));
     StampReportNow(input);
     AtomicSave(out, JoinReport(BuildReportLines(input)).toUtf8());

@@ -5,6 +5,8 @@
 
 #include "common/data_folder.h"
 #include "common/submission_record.h"
+#include "submission/feed_profile_store.h"
+#include "submission/profile_store.h"
 #include "submission/product_store.h"
 #include "submission/report_generator.h"
 #include "submission/website_profile_store.h"
@@ -114,8 +116,41 @@ TEST(VlmReport, RefusesWhatItCannotReport)
         {{u"--program"_s, u"other"_s, u"--profile"_s, u"demo"_s, u"--out"_s, out}, 2},
         {{u"--program"_s, u"arvent"_s, u"--profile"_s}, 2},
         {{u"--program"_s, u"castrel"_s, u"--profile"_s, u"missing"_s, u"--out"_s, out}, 1},
+        {{u"--program"_s, u"brisel"_s, u"--profile"_s, u"missing"_s, u"--out"_s, out}, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Vlm(QStringList{u"report"_s} + c.args), c.code) << c.args.join(u' ').toStdString();
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(VlmReport, FeedReportReadsTheFeedsFolderAndDatabase)
+{
+    test::TempDataFolder folder;
+    const QByteArray header = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
+    folder.write(u"db/Brisel.csv"_s,
+                 header + "Feed One|http://f1.example/|http://f1.example/add|3|English|free|0\r\n"
+                          "Feed Two|http://f2.example/|http://f2.example/add|4|English|free|0\r\n");
+    folder.write(u"db/Arvent.csv"_s, header + "Web One|http://w1.example/|http://w1.example/add|1|English|free|0\r\n");
+    FeedProfile feed;
+    feed.url = u"http://tea.example/rss"_s;
+    feed.descriptions = {u"Newest"_s, u"Oldest"_s};
+    folder.write(u"feed/list.vlm"_s, "news\r\n");
+    SaveFeedProfile(u"news"_s, feed);
+    const QString file = FeedProfileStore().ProfileFile(u"news"_s);
+    MarkDirectorySubmitted(file, u"Feed Two"_s);
+    MarkDirectorySubmitted(file, u"Web One"_s);
+
+    const QString out = folder.file(u"feed.html"_s);
+    ASSERT_EQ(Vlm({u"report"_s, u"--program"_s, u"brisel"_s, u"--profile"_s, u"news"_s, u"--out"_s, out}), 0);
+    QFile report(out);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(report.readAll()).split(u"\r\n"_s);
+    for (const QString& line : {u"\t\t\t\t\t<td>Feed URL:</td>"_s, u"\t\t\t\t\t<td>http://tea.example/rss</td>"_s,
+                                u"\t\t\t\t\t<td>Description: 1:</td>"_s, u"\t\t\t\t\t<td>Oldest</td>"_s,
+                                u"\t\t\t\t\t<th scope=\"col\">Directory URL:</th>"_s,
+                                u"\t\t\t\t\t<td>Feed Two</td>"_s})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+    // Only the feed database's rows are listed.
+    EXPECT_FALSE(lines.contains(u"\t\t\t\t\t<td>Web One</td>"_s));
+    EXPECT_FALSE(lines.contains(u"\t\t\t\t\t<td>Feed One</td>"_s));
 }
