@@ -1,8 +1,15 @@
 #include "endpoints.h"
 
+#include <QFile>
 #include <QHash>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "data_folder.h"
+#include "error.h"
 #include "ini_file.h"
 #include "text_encoding.h"
 
@@ -15,8 +22,14 @@ const QString kSection = QStringLiteral("Endpoints");
 // The shipped data/endpoints.ini, compiled in as the defaults (a test keeps
 // the two equal).
 constexpr char kShipped[] = R"(; Hosts and keys the suite talks to. Change them here, not in the code.
+; An endpoints.ini in the user's data folder overrides this file key by key.
 [Endpoints]
 PageRankHost=http://toolbarqueries.google.com
+; Live page rank: "toolbar" (the query above) or "openpagerank" (needs the
+; user's own key, entered in the launcher's options).
+PageRankProvider=toolbar
+OpenPageRankHost=https://openpagerank.com
+OpenPageRankKey=
 UpdateServer=http://www.velmora.example
 SuggestServer=http://www.velmora.example
 HomePage=http://www.velmora.example
@@ -38,16 +51,54 @@ const QHash<QString, QString>& ShippedDefaults()
     return defaults;
 }
 
+// Creates the file when missing and leaves it readable and writable by its
+// owner only.
+void RestrictToOwner(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+#ifdef Q_OS_UNIX
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0)
+            ::close(fd);
+#else
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+#endif
+    }
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw Error(QStringLiteral("Unable to write to %1").arg(path));
+}
+
 } // namespace
 
 QString Endpoint(const QString& key)
 {
     if (const std::optional<QString> overridden = EndpointOverride(key))
         return *overridden;
+    // The program folder may be read-only; the user's own file wins key by key.
+    const IniFile user(UserEndpointsFile());
+    if (user.ValueExists(kSection, key))
+        return user.ReadString(kSection, key);
     const IniFile local(GetProgramFolder() + QStringLiteral("endpoints.ini"));
     if (local.ValueExists(kSection, key))
         return local.ReadString(kSection, key);
     return ShippedEndpoint(key);
+}
+
+QString UserEndpointsFile()
+{
+    return GetDataFolder() + QStringLiteral("endpoints.ini");
+}
+
+void WriteUserEndpoint(const QString& key, const QString& value)
+{
+    const QString path = UserEndpointsFile();
+    // Owner-only before the key goes in: the atomic save gives its temporary
+    // file the permissions of the file it replaces.
+    RestrictToOwner(path);
+    IniFile(path).WriteString(kSection, key, value);
+    RestrictToOwner(path);
 }
 
 QString ShippedEndpoint(const QString& key)

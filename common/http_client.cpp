@@ -74,6 +74,7 @@ struct Settings
     long timeout = 30;
     long lowSpeedBytes = 1024;
     long lowSpeedSeconds = 30;
+    QList<QByteArray> headers; // "Name: value"
 };
 
 QByteArray EncodedUrl(const QString& url)
@@ -208,6 +209,8 @@ struct Transfer
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
 
         curl_slist* headers = nullptr;
+        for (const QByteArray& header : settings.headers)
+            headers = curl_slist_append(headers, header.constData());
         if (post) {
             curl_easy_setopt(curl, CURLOPT_POST, 1L);
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
@@ -215,8 +218,9 @@ struct Transfer
             headers = curl_slist_append(headers, QByteArray("Content-Type: " + contentType).constData());
             // No one-second wait for a "100 Continue" that old servers never send.
             headers = curl_slist_append(headers, "Expect:");
-            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         }
+        if (headers)
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
         code = curl_easy_perform(curl);
 
@@ -372,6 +376,14 @@ void HttpClient::setLowSpeedLimit(int bytesPerSecond, int seconds)
 {
     d->settings.lowSpeedBytes = bytesPerSecond;
     d->settings.lowSpeedSeconds = seconds;
+}
+
+void HttpClient::setRequestHeader(const QByteArray& name, const QByteArray& value)
+{
+    // A line break would start a header of the value's choosing.
+    QByteArray clean = value;
+    clean.replace('\r', "").replace('\n', "");
+    d->settings.headers.append(name.trimmed() + ": " + clean);
 }
 
 // The transfers copy what they need: the client may be destroyed by an event

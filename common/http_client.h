@@ -48,6 +48,9 @@ public:
     void setTimeout(int seconds);             // whole request, default 30; 0 = none
     // Downloads abort when slower than this; default 1024 bytes/s for 30 s.
     void setLowSpeedLimit(int bytesPerSecond, int seconds);
+    // An extra header sent with every request. Header values may be secrets
+    // (API keys): nothing here logs or reports them.
+    void setRequestHeader(const QByteArray& name, const QByteArray& value);
 
     HttpResponse get(const QString& url);
     HttpResponse post(const QString& url, const QByteArray& body,

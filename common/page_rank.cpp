@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "endpoints.h"
+#include "guarded.h"
 #include "http_client.h"
 
 namespace velmora {
@@ -160,18 +161,42 @@ std::optional<QString> ParseRankAnswer(const QString& answer)
     return rest.left(1);
 }
 
-std::optional<int> LookupRank(const QString& address)
+RankOutcome LookupRankWith(RankProvider provider, const QString& address)
 {
     if (!ProbeUrl(address))
-        return std::nullopt;
-    const std::optional<QString> text = ParseRankAnswer(PageRankQuery(address));
-    if (!text)
-        return std::nullopt;
+        return { std::nullopt, address + QStringLiteral(" does not answer with status 200 or 401") };
+    if (provider == RankProvider::OpenPageRank)
+        return OpenPageRankLookup(address);
+    const QString answer = PageRankQuery(address);
+    if (answer.isEmpty())
+        return { std::nullopt, QStringLiteral("No answer from the page-rank service") };
+    const std::optional<QString> text = ParseRankAnswer(answer);
     bool ok = false;
-    const int rank = text->toInt(&ok);
+    const int rank = text ? text->toInt(&ok) : 0;
     if (!ok || rank < 0 || rank > 10)
-        return std::nullopt;
-    return rank;
+        return { std::nullopt, QStringLiteral("The page-rank answer holds no rank") };
+    return { rank, {} };
+}
+
+std::optional<int> LookupRank(const QString& address)
+{
+    const RankProvider provider = ReadPageRankSettings().provider;
+    if (provider == RankProvider::OpenPageRank) {
+        // The probe is not the service's failure: a site that does not
+        // answer is skipped silently, as with the toolbar query.
+        if (!ProbeUrl(address))
+            return std::nullopt;
+        const RankOutcome outcome = OpenPageRankLookup(address);
+        if (!outcome.rank)
+            LogError(QStringLiteral("Live page rank of %1: %2").arg(address, outcome.error));
+        return outcome.rank;
+    }
+    return LookupRankWith(RankProvider::Toolbar, address).rank;
+}
+
+QString LiveRankText(int rank)
+{
+    return QString::number(rank) + QStringLiteral("/10");
 }
 
 } // namespace velmora

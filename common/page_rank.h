@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "page_rank_provider.h"
+
 namespace velmora {
 
 // True when the address answers 200 or 401 (after redirects). The agent is
@@ -25,7 +27,12 @@ QString PageRankRequestUrl(const QString& site);
 QString PageRankQuery(const QString& site);
 // The rank text, or nothing when the answer gives no usable rank.
 std::optional<QString> ParseRankAnswer(const QString& answer);
-// Probe, query, parse: the rank 0..10 or nothing.
+// The probe, then the provider: the rank 0..10, or why there is none.
+RankOutcome LookupRankWith(RankProvider provider, const QString& address);
+// The same with the provider chosen in endpoints.ini. The toolbar query fails
+// silently; an Open PageRank failure is logged (never with the key).
 std::optional<int> LookupRank(const QString& address);
+// How every window shows a live rank: "6/10".
+QString LiveRankText(int rank);
 
 } // namespace velmora

@@ -610,7 +610,7 @@ void TBrowserFrame::LookupLiveRank()
     if (!rank)
         return;
     m_prPos->setValue(*rank);
-    m_prLbl->setText(QString::number(*rank) + QStringLiteral("/10"));
+    m_prLbl->setText(LiveRankText(*rank));
 }
 
 void TBrowserFrame::ShowPopupNotice(const QString& text)

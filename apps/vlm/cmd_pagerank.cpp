@@ -11,23 +11,42 @@ int Usage(const char* text)
     return vlm::Usage;
 }
 
-const char kPageRankUsage[] = "pagerank checksum TEXT | pagerank lookup ADDRESS";
+const char kPageRankUsage[]
+    = "pagerank checksum TEXT | pagerank lookup [--provider toolbar|openpagerank] ADDRESS";
 const char kProbeUsage[] = "probe ADDRESS";
 
 int PageRank(const QStringList& args)
 {
-    if (args.size() != 2)
-        return Usage(kPageRankUsage);
-    const QString& what = args.at(0);
-    const QString& text = args.at(1);
-    if (what == QLatin1String("checksum")) {
-        vlm::Out(PageRankChecksum(text) + u'\n');
+    if (args.size() == 2 && args.at(0) == QLatin1String("checksum")) {
+        vlm::Out(PageRankChecksum(args.at(1)) + u'\n');
         return vlm::Ok;
     }
-    if (what != QLatin1String("lookup"))
+    if (args.isEmpty() || args.at(0) != QLatin1String("lookup"))
         return Usage(kPageRankUsage);
+    RankProvider provider = ReadPageRankSettings().provider;
+    QStringList rest = args.mid(1);
+    if (rest.size() == 3 && rest.at(0) == QLatin1String("--provider")) {
+        const std::optional<RankProvider> chosen = RankProviderFromName(rest.at(1));
+        if (!chosen)
+            return Usage(kPageRankUsage);
+        provider = *chosen;
+        rest = rest.mid(2);
+    }
+    if (rest.size() != 1)
+        return Usage(kPageRankUsage);
+    const QString& text = rest.at(0);
 
-    // The steps of LookupRank, one by one, so a failure can say where it stopped.
+    if (provider == RankProvider::OpenPageRank) {
+        const RankOutcome outcome = LookupRankWith(provider, text);
+        if (!outcome.rank) {
+            vlm::Err(outcome.error + u'\n');
+            return vlm::Failed;
+        }
+        vlm::Out(QString::number(*outcome.rank) + u'\n');
+        return vlm::Ok;
+    }
+
+    // The steps of the toolbar lookup, one by one, so a failure can say where it stopped.
     if (!ProbeUrl(text)) {
         vlm::Err(text + QStringLiteral(": the site does not answer with status 200 or 401\n"));
         return vlm::Failed;
