@@ -34,6 +34,18 @@ UpdateServer=http://www.velmora.example
 SuggestServer=http://www.velmora.example
 HomePage=http://www.velmora.example
 PdfPrinterPage=http://www.velmora.example/pdf-printer.html
+PingGoogle=http://www.google.com
+PingBing=http://www.bing.com
+PingYahoo=http://search.yahooapis.com
+PingAsk=http://submissions.ask.com
+PingMoreover=http://api.moreover.com
+YahooAppId=ZoridAdir
+IndexNow=https://api.indexnow.org/indexnow
+AddUrlGoogle=http://www.google.com
+AddUrlYahoo=http://siteexplorer.search.yahoo.com
+AddUrlBing=http://www.bing.com
+AddUrlWhatUSeek=http://www.whatuseek.com
+AddUrlOkidoki=http://www.okidoki.com
 )";
 
 // Folded key -> value; built once, then only read (from any thread).

@@ -36,6 +36,21 @@ inline constexpr char PdfPrinterPage[] = "PdfPrinterPage";
 inline constexpr char PageRankProvider[] = "PageRankProvider"; // "toolbar" or "openpagerank"
 inline constexpr char OpenPageRankHost[] = "OpenPageRankHost";
 inline constexpr char OpenPageRankKey[] = "OpenPageRankKey"; // secret: never logged or shown
+// Sitemap ping endpoints ("http://host"), the Yahoo application id, and the
+// full IndexNow submission address.
+inline constexpr char PingGoogle[] = "PingGoogle";
+inline constexpr char PingBing[] = "PingBing";
+inline constexpr char PingYahoo[] = "PingYahoo";
+inline constexpr char PingAsk[] = "PingAsk";
+inline constexpr char PingMoreover[] = "PingMoreover";
+inline constexpr char YahooAppId[] = "YahooAppId";
+inline constexpr char IndexNow[] = "IndexNow";
+// Hosts of the search engines' add-URL pages ("http://host").
+inline constexpr char AddUrlGoogle[] = "AddUrlGoogle";
+inline constexpr char AddUrlYahoo[] = "AddUrlYahoo";
+inline constexpr char AddUrlBing[] = "AddUrlBing";
+inline constexpr char AddUrlWhatUSeek[] = "AddUrlWhatUSeek";
+inline constexpr char AddUrlOkidoki[] = "AddUrlOkidoki";
 } // namespace endpoint
 
 } // namespace velmora

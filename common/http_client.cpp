@@ -75,6 +75,7 @@ struct Settings
     long lowSpeedBytes = 1024;
     long lowSpeedSeconds = 30;
     QList<QByteArray> headers; // "Name: value"
+    bool useProxy = true;
 };
 
 QByteArray EncodedUrl(const QString& url)
@@ -203,6 +204,8 @@ struct Transfer
             curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.agent.constData());
         curl_easy_setopt(curl, CURLOPT_SHARE, cookies->handle());
         curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+        if (!settings.useProxy)
+            curl_easy_setopt(curl, CURLOPT_PROXY, ""); // also ignores the environment
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::writeBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::writeHeader);
@@ -355,6 +358,11 @@ void HttpClient::setUserAgent(const QString& agent)
 void HttpClient::setFollowRedirects(bool follow)
 {
     d->settings.followRedirects = follow;
+}
+
+void HttpClient::setUseProxy(bool useProxy)
+{
+    d->settings.useProxy = useProxy;
 }
 
 void HttpClient::setHttp10(bool http10)

@@ -51,6 +51,8 @@ public:
     // An extra header sent with every request. Header values may be secrets
     // (API keys): nothing here logs or reports them.
     void setRequestHeader(const QByteArray& name, const QByteArray& value);
+    // Default true: proxies come from the environment. False talks directly.
+    void setUseProxy(bool useProxy);
 
     HttpResponse get(const QString& url);
     HttpResponse post(const QString& url, const QByteArray& body,
