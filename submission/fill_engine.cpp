@@ -69,6 +69,12 @@ T WaitFor(const std::function<void(std::function<void(const T&)>)>& start, int t
     return state->value;
 }
 
+FillElement ElementFromJson(const QJsonObject& e)
+{
+    return { e.value(u"tag"_s).toString(), e.value(u"type"_s).toString(), e.value(u"name"_s).toString(),
+        e.value(u"id"_s).toString(), e.value(u"form"_s).toInt(-1), e.value(u"nth"_s).toInt(-1) };
+}
+
 QJsonObject ElementJson(const FillElement& e)
 {
     QJsonObject o { { u"tag"_s, e.tag }, { u"type"_s, e.type }, { u"name"_s, e.name }, { u"id"_s, e.id },
@@ -157,20 +163,50 @@ QJsonObject FillTrace::toJson(const FillPlan& plan) const
         o.insert(u"descriptionIndex"_s, descriptionIndex);
         o.insert(u"description"_s, description);
     }
+    if (smart) {
+        QJsonArray fills, held;
+        for (const SmartFill& f : smartFills)
+            fills.append(QJsonObject { { u"meaning"_s, f.meaning }, { u"signal"_s, f.signal },
+                { u"evidence"_s, f.evidence }, { u"element"_s, ElementJson(f.element) } });
+        for (const SkippedFill& f : skippedFills)
+            held.append(QJsonObject {
+                { u"step"_s, f.step }, { u"reason"_s, f.reason }, { u"element"_s, ElementJson(f.element) } });
+        o.insert(u"smart"_s, fills);
+        o.insert(u"skipped"_s, held);
+    }
     if (!error.isEmpty())
         o.insert(u"error"_s, error);
     return o;
 }
 
-QJsonObject FillRequest(const FillPlan& plan, const FillValues& values)
+QJsonObject FillRequest(const FillPlan& plan, const FillValues& values, const FillOptions& options)
 {
     QJsonArray steps;
     for (const FillStep& step : plan.steps) {
-        steps.append(
-            QJsonObject { { u"primitive"_s, FillPrimitiveName(step.primitive) }, { u"name"_s, step.name },
-                { u"value"_s, values.value(step.source) }, { u"form"_s, step.formIndex } });
+        QJsonObject o { { u"primitive"_s, FillPrimitiveName(step.primitive) }, { u"name"_s, step.name },
+            { u"value"_s, values.value(step.source) }, { u"form"_s, step.formIndex },
+            { u"source"_s, step.source } };
+        if (options.smart)
+            o.insert(u"meaning"_s, StepMeaning(plan, step));
+        steps.append(o);
     }
-    return QJsonObject { { u"steps"_s, steps } };
+    QJsonObject request { { u"steps"_s, steps } };
+    QJsonObject lists;
+    if (!options.titles.isEmpty())
+        lists.insert(QString::fromUtf16(FillSource::ChosenTitle), QJsonArray::fromStringList(options.titles));
+    if (!options.descriptions.isEmpty())
+        lists.insert(QString::fromUtf16(FillSource::ChosenDescription),
+            QJsonArray::fromStringList(options.descriptions));
+    request.insert(u"lists"_s, lists);
+    if (options.smart) {
+        QJsonObject meaningValues, sources;
+        for (const SmartMeaning& m : SmartMeanings(plan)) {
+            meaningValues.insert(m.meaning, values.value(m.source));
+            sources.insert(m.meaning, m.source);
+        }
+        request.insert(u"smart"_s, QJsonObject { { u"values"_s, meaningValues }, { u"sources"_s, sources } });
+    }
+    return request;
 }
 
 QString FillScript(const QJsonObject& request)
@@ -209,13 +245,20 @@ FillTrace ParseFillTrace(const QVariant& result)
         r.step = s.value(u"step"_s).toInt();
         r.filled = s.value(u"filled"_s).toBool();
         r.error = s.value(u"error"_s).toString();
-        for (const QJsonValue& ev : s.value(u"elements"_s).toArray()) {
-            const QJsonObject e = ev.toObject();
-            r.elements.append(
-                { e.value(u"tag"_s).toString(), e.value(u"type"_s).toString(), e.value(u"name"_s).toString(),
-                    e.value(u"id"_s).toString(), e.value(u"form"_s).toInt(-1), e.value(u"nth"_s).toInt(-1) });
-        }
+        for (const QJsonValue& ev : s.value(u"elements"_s).toArray())
+            r.elements.append(ElementFromJson(ev.toObject()));
         trace.steps.append(r);
+    }
+    trace.smart = o.contains(u"smart"_s);
+    for (const QJsonValue& v : o.value(u"smart"_s).toArray()) {
+        const QJsonObject f = v.toObject();
+        trace.smartFills.append({ f.value(u"meaning"_s).toString(), f.value(u"signal"_s).toString(),
+            f.value(u"evidence"_s).toString(), ElementFromJson(f.value(u"element"_s).toObject()) });
+    }
+    for (const QJsonValue& v : o.value(u"skipped"_s).toArray()) {
+        const QJsonObject f = v.toObject();
+        trace.skippedFills.append({ f.value(u"step"_s).toInt(-1), f.value(u"reason"_s).toString(),
+            ElementFromJson(f.value(u"element"_s).toObject()) });
     }
     trace.endedAt = o.value(u"endedAt"_s).toInt(-1);
     trace.endReason = o.value(u"endReason"_s).toString();
@@ -230,7 +273,8 @@ FillTrace ParseFillTrace(const QVariant& result)
     return trace;
 }
 
-void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done)
+void RunFillPlan(
+    QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done, const FillOptions& options)
 {
     if (!done)
         done = [](const FillTrace&) {};
@@ -240,7 +284,7 @@ void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& v
     }
     QString script;
     try {
-        script = FillScript(FillRequest(plan, values));
+        script = FillScript(FillRequest(plan, values, options));
     } catch (const std::exception& e) {
         done(Failed(QString::fromUtf8(e.what())));
         return;
@@ -255,12 +299,12 @@ void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& v
         });
 }
 
-FillTrace RunFillPlanAndWait(
-    QWebEnginePage* page, const FillPlan& plan, const FillValues& values, int timeoutMs)
+FillTrace RunFillPlanAndWait(QWebEnginePage* page, const FillPlan& plan, const FillValues& values,
+    int timeoutMs, const FillOptions& options)
 {
     QPointer<QWebEnginePage> guard(page);
     return WaitFor<FillTrace>(
-        [&](std::function<void(const FillTrace&)> report) { RunFillPlan(guard, plan, values, report); },
+        [&](std::function<void(const FillTrace&)> report) { RunFillPlan(guard, plan, values, report, options); },
         timeoutMs, Failed(u"The page did not answer in time."_s));
 }
 
@@ -314,15 +358,23 @@ void AutoFillPage(QWebEnginePage* page, const FillPlan& plan, const FillProfile&
         values.insert(QString::fromUtf16(FillSource::ChosenTitle), title);
     if (wantsDescription)
         values.insert(QString::fromUtf16(FillSource::ChosenDescription), description);
+    FillOptions options;
+    options.smart = profile.smart;
+    if (wantsTitle)
+        options.titles = profile.titles;
+    if (wantsDescription)
+        options.descriptions = profile.descriptions;
     RunFillPlan(
-        page, plan, values, [draw, title, description, done = std::move(done)](const FillTrace& result) {
+        page, plan, values,
+        [draw, title, description, done = std::move(done)](const FillTrace& result) {
             FillTrace trace = result;
             trace.titleIndex = draw.title;
             trace.descriptionIndex = draw.description;
             trace.title = title;
             trace.description = description;
             done(trace);
-        });
+        },
+        options);
 }
 
 FillTrace AutoFillPageAndWait(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile,

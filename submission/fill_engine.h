@@ -38,6 +38,34 @@ struct FillStepResult
     QString error; // DOM error met by this step, if any
 };
 
+// A field the smart pass filled, and what decided its meaning.
+struct SmartFill
+{
+    QString meaning;
+    QString signal; // "autocomplete", "type", "label", "aria-label", "aria-labelledby",
+                    // "placeholder", "name", "id" or "nearby text"
+    QString evidence; // the text or token that said so
+    FillElement element;
+};
+
+// A fixed step that smart fill held back because the field says otherwise.
+struct SkippedFill
+{
+    int step = -1;
+    QString reason; // signal=meaning, e.g. "type=email" or "hidden=never"
+    FillElement element;
+};
+
+// How one run goes beyond the fixed plan.
+struct FillOptions
+{
+    bool smart = false;
+    // The lists the drawn title and description come from: a field too short
+    // for the drawn entry gets the longest one that fits.
+    QStringList titles;
+    QStringList descriptions;
+};
+
 struct FillTrace
 {
     enum class Outcome {
@@ -61,6 +89,9 @@ struct FillTrace
     int descriptionIndex = -1;
     QString title;
     QString description;
+    bool smart = false; // the run had the smart pass on
+    QList<SmartFill> smartFills;
+    QList<SkippedFill> skippedFills;
 
     int filledCount() const;
     // The step results for one plan step, nullptr when it did not run.
@@ -71,7 +102,7 @@ struct FillTrace
 using FillDone = std::function<void(const FillTrace&)>;
 
 // The JSON document handed to the page: every step with its resolved value.
-QJsonObject FillRequest(const FillPlan& plan, const FillValues& values);
+QJsonObject FillRequest(const FillPlan& plan, const FillValues& values, const FillOptions& options = {});
 // The script text for one run of that request.
 QString FillScript(const QJsonObject& request);
 // Reads what the page script returned; ScriptFailed when it makes no sense.
@@ -80,10 +111,11 @@ FillTrace ParseFillTrace(const QVariant& result);
 // Runs the plan once on the page's top-level document in an isolated world,
 // one round trip; done is called on the page's thread with the trace (also
 // when the page goes away first). Frames are never filled.
-void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done);
+void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done,
+    const FillOptions& options = {});
 // The same, waiting in a local event loop.
-FillTrace RunFillPlanAndWait(
-    QWebEnginePage* page, const FillPlan& plan, const FillValues& values, int timeoutMs = 30000);
+FillTrace RunFillPlanAndWait(QWebEnginePage* page, const FillPlan& plan, const FillValues& values,
+    int timeoutMs = 30000, const FillOptions& options = {});
 
 // What an AutoFillPage run reads from the program's details window.
 struct FillProfile
@@ -92,6 +124,7 @@ struct FillProfile
     QStringList titles; // entries to draw the title from
     QStringList descriptions; // entries to draw the description from
     FillValues values;
+    bool smart = false; // run the smart pass after the plan
 };
 
 inline const QString kNoProjectMessage

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,8 +36,11 @@ inline constexpr char16_t ExtraRSSAdress[] = u"ExtraRSSAdress";
 inline constexpr char16_t FeedTitle[] = u"FeedTitle";
 inline constexpr char16_t FeedUrl[] = u"FeedUrl";
 inline constexpr char16_t FeedKeys[] = u"FeedKeys";
+inline constexpr char16_t FeedAuthor[] = u"FeedAuthor"; // read by smart fill only
 // Product details window.
 inline constexpr char16_t PadUrl[] = u"PadUrl";
+inline constexpr char16_t ContactEmail[] = u"ContactEmail"; // read by smart fill only
+inline constexpr char16_t LinkBackUrl[] = u"LinkBackUrl"; // read by smart fill only
 // Search-engine window: "http://" followed by the address field's text.
 inline constexpr char16_t SubmitAddress[] = u"SubmitAddress";
 } // namespace FillSource
@@ -73,6 +77,19 @@ struct FillPlan
     bool usesSource(const QString& source) const;
     int countSteps(FillPrimitive primitive) const;
 };
+
+// What smart fill may recognise a field as, and which value source each
+// meaning takes in a plan. A meaning a plan does not list is never filled
+// (a website's link-back field, say).
+struct SmartMeaning
+{
+    QString meaning; // "title", "url", "description", "keywords", "name", "email", "phone",
+                     // "city", "thumbnail", "feedTitle", "feedUrl", "padUrl", "backlink"
+    QString source; // one of FillSource
+};
+QList<SmartMeaning> SmartMeanings(const FillPlan& plan);
+// The meaning a plan step fills, by its source; empty when none matches.
+QString StepMeaning(const FillPlan& plan, const FillStep& step);
 
 const FillPlan& WebsiteFillPlan();
 const FillPlan& FeedFillPlan();

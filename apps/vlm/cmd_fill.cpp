@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char kUsage[] = "fill --plan website|feed|pad|engine --values VALUES.json PAGE [--seed N]";
+const char kUsage[] = "fill --plan website|feed|pad|engine --values VALUES.json PAGE [--seed N] [--smart]";
 
 int Usage(const QString& why)
 {
@@ -82,6 +82,7 @@ int Run(const QStringList& args)
 {
     QString planId, valuesPath, pageArg;
     quint32 seed = ClockSeed();
+    bool smart = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasNext = i + 1 < args.size();
@@ -94,6 +95,8 @@ int Run(const QStringList& args)
             seed = args[++i].toUInt(&ok);
             if (!ok)
                 return Usage(u"--seed needs a whole number from 0 to 4294967295."_s);
+        } else if (a == u"--smart"_s) {
+            smart = true;
         } else if (a.startsWith(u"--"_s)) {
             return Usage(u"Unknown or incomplete option "_s + a + u'.');
         } else if (pageArg.isEmpty()) {
@@ -119,7 +122,8 @@ int Run(const QStringList& args)
         vlm::Err(u"\"%1\" is not a JSON object: %2\n"_s.arg(valuesPath, parseError.errorString()));
         return vlm::Failed;
     }
-    const FillProfile profile = ProfileFromJson(*plan, valuesDoc.object());
+    FillProfile profile = ProfileFromJson(*plan, valuesDoc.object());
+    profile.smart = smart;
 
     const QFileInfo local(pageArg);
     const QUrl url

@@ -63,7 +63,44 @@
         : el instanceof SelectType ? SelectType
         : el instanceof TextAreaType ? TextAreaType : null;
 
-    function assign(el, value) {
+    // A drawn title or description longer than the field allows is replaced
+    // by the longest entry of its list that fits, or cut at a word boundary.
+    const lists = request.lists || {};
+    const maxLengthOf = new Map([
+        [InputType, getter(InputType.prototype, 'maxLength')],
+        [TextAreaType, getter(TextAreaType.prototype, 'maxLength')],
+    ]);
+    function fitted(el, value, source) {
+        const entries = source ? lists[source] : null;
+        if (!entries)
+            return value;
+        const kind = kindOf(el);
+        const limitOf = kind ? maxLengthOf.get(kind) : null;
+        const limit = limitOf ? apply(limitOf, el, []) : -1;
+        if (!(limit >= 0) || value.length <= limit)
+            return value;
+        let best = null;
+        for (let i = 0; i < entries.length; i++) {
+            const entry = String(entries[i]);
+            if (entry.length <= limit && (best === null || entry.length > best.length))
+                best = entry;
+        }
+        if (best !== null)
+            return best;
+        const cut = value.slice(0, limit);
+        if (value.length > limit && /\s/.test(value.charAt(limit)))
+            return cut.replace(/\s+$/, '');
+        const space = cut.search(/\s\S*$/);
+        return (space > 0 ? cut.slice(0, space) : cut).replace(/\s+$/, '');
+    }
+
+    function assign(el, value, source) {
+        value = fitted(el, value, source);
+        if (stepIndex >= 0 && !inSmartPass) {
+            touched.set(el, currentMeaning);
+            if (smart)
+                claim(el, currentMeaning);
+        }
         const kind = kindOf(el);
         let before, after;
         if (kind) {
@@ -113,7 +150,13 @@
                 const el = list[i];
                 const tag = upper(apply(tagOf, el, []));
                 if (tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA') {
-                    assign(el, step.value);
+                    const against = contradiction(el, step);
+                    if (against) {
+                        // The next element of that name may be the one a person fills.
+                        noteSkip(step, el, against);
+                        continue;
+                    }
+                    assign(el, step.value, step.source);
                     return { filled: true, elements: [describe(el, i)] };
                 }
             }
@@ -139,7 +182,12 @@
                 return { filled: false, end: 'group' };
             if (apply(tagOf, item, []) !== 'INPUT')
                 return { filled: false };
-            assign(item, step.value);
+            const against = contradiction(item, step);
+            if (against) {
+                noteSkip(step, item, against);
+                return { filled: false };
+            }
+            assign(item, step.value, step.source);
             return { filled: true, elements: [describe(item, -1)] };
         } catch (e) {
             const text = errorText(e);
@@ -213,7 +261,12 @@
             for (let i = 0; i < list.length; i++) {
                 // Strings are primitives: this indexOf is the isolated world's own.
                 if (list[i].name.indexOf(fragment) !== -1) {
-                    assign(list[i].el, step.value);
+                    const against = contradiction(list[i].el, step);
+                    if (against) {
+                        noteSkip(step, list[i].el, against);
+                        continue;
+                    }
+                    assign(list[i].el, step.value, step.source);
                     push(elements, describe(list[i].el, -1));
                 }
             }
@@ -223,6 +276,554 @@
             return { filled: elements.length > 0, elements: elements, error: text, end: text };
         }
     }
+
+    // ---- Smart pass ------------------------------------------------------
+    // With smart fill on, the fixed steps skip fields whose own strong signals
+    // say they mean something else, and a second pass fills the fields the
+    // steps missed from what each field says about itself.
+    const smart = request.smart || null;
+    const touched = new Map(); // element a fixed step assigned -> its meaning
+    const skipped = [];
+    const smartFilled = [];
+
+    const closest = Element.prototype.closest;
+    const byId = Document.prototype.getElementById;
+    const fragmentById = DocumentFragment.prototype.getElementById;
+    const textOf = getter(Node.prototype, 'textContent');
+    const parentOf = getter(Node.prototype, 'parentNode');
+    const previousOf = getter(Node.prototype, 'previousSibling');
+    const nodeTypeOf = getter(Node.prototype, 'nodeType');
+    const rootOf = Node.prototype.getRootNode;
+    const rects = Element.prototype.getClientRects;
+    const rectCount = getter(DOMRectList.prototype, 'length');
+    const shadowOf = getter(Element.prototype, 'shadowRoot');
+    const elementSelectAll = Element.prototype.querySelectorAll;
+    const fragmentSelectAll = DocumentFragment.prototype.querySelectorAll;
+    const styleOf = getter(HTMLElement.prototype, 'style');
+    const setStyle = CSSStyleDeclaration.prototype.setProperty;
+    const computed = getComputedStyle;
+    const inputHidden = (el) => el instanceof InputType && apply(typeOf.get(InputType), el, []) === 'hidden';
+    const attr = (el, name) => apply(attribute, el, [name]);
+    const clip = (text) => (text.length > 80 ? text.slice(0, 80) : text);
+
+    // Lower case, accents folded, words split on case changes and marks;
+    // Chinese characters stay, matched as substrings.
+    function words(text, isName) {
+        if (!text)
+            return '';
+        let t = String(text);
+        if (isName)
+            t = t.replace(/([a-z0-9])([A-Z])/g, '$1 $2').replace(/([A-Z]+)([A-Z][a-z])/g, '$1 $2');
+        t = t.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+        t = t.replace(/ß/g, 'ss').replace(/ł/g, 'l').replace(/ø/g, 'o');
+        return ' ' + t.replace(/[^a-z0-9\u3400-\u9fff]+/g, ' ').trim() + ' ';
+    }
+
+    // What a piece of text says a field is for, strongest rule first. The
+    // lists cover the languages of the shipped databases.
+    const W = (list) => new RegExp(' (?:' + list + ') ');
+    const C = (list) => new RegExp(list); // Chinese: no word gaps
+    const rules = [
+        ['never', W('captcha|recaptcha|hcaptcha|kcaptcha|securimage|security code|verification code|verify code|'
+            + 'validation code|cod de (?:verificare|securitate)|cod verificare|code de (?:securite|verification)|'
+            + 'sicherheitscode|prufcode|codigo de (?:seguridad|verificacion)|codice di (?:sicurezza|verifica)|'
+            + 'codigo de seguranca|kod (?:weryfikacyjny|zabezpieczajacy)|beveiligingscode|controlecode|'
+            + 'antispam|anti spam|spam|bot|robot|human|humans|math|sum|suma|somme|summe|somma|soma|'
+            + 'what is \\d+|cat face|cat fac|cuanto es|combien font|wie viel ist|quanto fa|ile to|'
+            + 'csrf|xsrf|token|nonce|authenticity|honeypot|hp|'
+            + 'password|passwd|pass|pwd|parola|parolei|passwort|kennwort|contrasena|mot de passe|'
+            + 'password|senha|haslo|wachtwoord|username|user name|login|nume utilizator|utilizator|benutzername|'
+            + 'nom d utilisateur|nombre de usuario|usuario|nome utente|utente|nazwa uzytkownika|gebruikersnaam|'
+            + 'search|cauta|cautare|suche|suchen|buscar|busqueda|rechercher|recherche|cerca|cercare|szukaj|'
+            + 'zoeken|pesquisar|pesquisa|query|coupon|promo|zip|postal|postcode|plz|cod postal|code postal|'
+            + 'codigo postal|cap|kod pocztowy|street|strada|strasse|calle|rue|via|ulica|straat|rua'),
+            C('验证码|校验码|密码|搜索|用户名|邮编')],
+        ['backlink', W('reciprocal|recip|recpr|reciprocal link|backlink|back link|link back|linkback|return link|'
+            + 'reciproc|reciproca|link de retur|link retur|link reciproc|lien retour|lien de retour|'
+            + 'lien reciproque|gegenlink|ruckverlinkung|ruecklink|rucklink|backlink url|enlace reciproco|'
+            + 'enlace de retorno|link reciproco|link di ritorno|link reciproco|link zwrotny|wzajemny link|'
+            + 'wederkerige link|terugverwijzing|link terug|link exchange'),
+            C('反向链接|回链|友情链接|互链')],
+        ['feedTitle', W('(?:rss|atom|feed|flux|podcast|blog|blogului)(?: [a-z]+){0,1} (?:title|titlul|titlu|titre|titel|titulo|'
+            + 'titolo|tytul|name|nume|nom|nombre|nome|nazwa|naam)|(?:title|titlu|titre|titel|titulo|titolo|'
+            + 'tytul|name|nume|nom|nombre|nome|nazwa|naam) (?:of |al |du |des |de |del |da |do |van )?'
+            + '(?:the |your |le |la |il |o |het )?(?:rss|atom|feed|flux|feedului|blog|blogs|blogului)'),
+            C('(?:订阅|博客)(?:标题|名称)')],
+        ['feedUrl', W('(?:rss|atom|feed|flux|podcast)(?: [a-z]+){0,2} (?:url|uri|address|adress|adresa|adresse|'
+            + 'direccion|indirizzo|endereco|adres|link|location)|(?:url|address|adresa|adresse|link) (?:of )?'
+            + '(?:the |your |al |du |des |de |del |da |do )?(?:rss|atom|feed|flux|feedului)|rss|atom|feed|'
+            + 'feeds|feed url|feedurl|rssurl|flux rss|fluxul|fluxul rss|rss feed|xml feed'),
+            C('订阅地址|订阅源|(?:rss|feed|订阅)(?:地址|链接|网址)')],
+        ['email', W('e mail|email|emails|mail|e post|epost|correo|courriel|adresse electronique|'
+            + 'posta electronica|adres e mail|emailadres|e mailadres|e mail adres|mailadres'),
+            C('邮箱|电子邮件|邮件|电邮')],
+        ['phone', W('phone|telephone|tel|telefon|telefonu|telefono|telefone|telefoon|mobile|mobil|cell|'
+            + 'cellphone|gsm|handy|numar de telefon|numer telefonu|portable|movil|cellulare|celular|'
+            + 'komorka|fax'),
+            C('电话|手机|联系电话')],
+        ['padUrl', W('pad|pad url|pad file|padfile|pad xml|xml url|xml file|xml path|xmlpath|padurl|appcast'),
+            C('pad文件|pad地址')],
+        ['thumbnail', W('thumbnail|thumb|thumbnails|screenshot|screen shot|logo|banner|image|img|picture|'
+            + 'imagine|imagini|imaginea|captura|vignette|bild|vorschaubild|imagen|miniatura|immagine|'
+            + 'anteprima|imagem|obraz|obrazek|miniaturka|afbeelding|plaatje|icon|icoon'),
+            C('缩略图|图片|截图|图标|标志')],
+        ['keywords', W('keywords|keyword|key words|key word|kw|kwd|kwds|keys|tags|tag|meta keywords|metakey|'
+            + 'cuvinte cheie|cuvinte|cuvant cheie|etichete|mots cles|mots clefs|mot cle|schlusselworter|'
+            + 'schlusselwort|schlagworter|schlagwort|stichworter|stichwort|palabras clave|palabra clave|'
+            + 'etiquetas|parole chiave|parola chiave|palavras chave|palavra chave|slowa kluczowe|'
+            + 'slowo kluczowe|tagi|trefwoorden|trefwoord|zoekwoorden|sleutelwoorden'),
+            C('关键词|关键字|标签')],
+        ['description', W('description|descriptions|desc|descr|describe|descrie|decrivez|beschreiben|'
+            + 'describa|descrivi|descreva|opisz|beschrijf|descriere|descrierea|descriera|prezentare|'
+            + 'beschreibung|kurzbeschreibung|descripcion|descrizione|descricao|opis|beschrijving|omschrijving|'
+            + 'summary|resume|rezumat|zusammenfassung|resumen|sommario|riassunto|resumo|streszczenie|'
+            + 'samenvatting|about|about your site|despre|a propos|uber|acerca|informazioni|sobre|o stronie|'
+            + 'short description|long description|site description|presentation'),
+            C('描述|简介|说明|介绍|概要')],
+        ['title', W('title|titles|titlu|titlul|titre|titel|titulo|titolo|tytul|naam van|anchor|anchor text|'
+            + 'link text|link title|linktitle|(?:site|website|web site|page|link|blog|sitului|site ului|'
+            + 'strony|witryny|sitio|sito|seite|webseite|website|pagina) (?:name|nume|nom|nombre|nome|nazwa|'
+            + 'naam)|(?:name|nume|numele|nom|nombre|nome|nazwa|naam|denumire|denumirea) (?:of |al |du |des |de |del |'
+            + 'da |do |van |der )?(?:the |your |le |la |il |o |het |votre |ihrer |tu |tuo |seu )?'
+            + '(?:site|website|web site|page|sitului|site ului|siteului|strony|witryny|sitio|sito|seite|'
+            + 'webseite|pagina|site web|sitio web)|sitename|site name|denumire|nazwa|naam website'),
+            C('网站名称|网站标题|标题|站名|名称')],
+        ['url', W('url|uri|urls|www|http|https|website|web site|web|site|homepage|home page|link|links|'
+            + 'domain|domeniu|domaine|dominio|domena|adresa|adresa site|adresa web|adresa url|site web|'
+            + 'sitio web|sitio|pagina web|webseite|internetseite|homepage|sito|sito web|strona|strona www|'
+            + 'adres strony|adres www|adres url|website adres|webadres|internetadres|web address|site address|'
+            + 'website address|adresse du site|adresse web|adresse internet|direccion web|indirizzo web|'
+            + 'indirizzo del sito|endereco do site|adres witryny|adresse url|url adresse'),
+            C('网址|网站地址|链接|网站|域名')],
+        ['city', W('city|town|location|localitate|localitatea|oras|orasul|ville|localite|stadt|ort|wohnort|'
+            + 'ciudad|localidad|citta|localita|cidade|localidade|miasto|miejscowosc|stad|plaats|woonplaats'),
+            C('城市|所在地')],
+        ['name', W('name|names|full name|fullname|your name|yourname|contact|contact name|contact person|'
+            + 'owner|owners|author|autor|autorul|webmaster|nume|numele|nume complet|prenume|'
+            + 'persoana de contact|nom|votre nom|prenom|nom complet|auteur|vorname|nachname|vollstandiger name|'
+            + 'ansprechpartner|nombre|apellido|nombre completo|nome|cognome|nome completo|imie|nazwisko|'
+            + 'imie i nazwisko|naam|voornaam|achternaam|contactpersoon|company|firma|organization|'
+            + 'organisation|empresa|azienda|societe|bedrijf'),
+            C('姓名|联系人|作者|名字')],
+    ];
+    // Words of a name or id that carry no meaning of their own.
+    const filler = new RegExp(' (?:txt|text|input|inp|fld|field|edt|edit|frm|form|tb|tbx|f|i|a|v|the|your|you|'
+        + 'my|new|add|submit|submission|usr|ctl\\d*|mainbody|req|required|max\\d+|value|data|x|custom) ', 'g');
+
+    function meaningOf(text, isName) {
+        const t = words(text, isName);
+        if (t.length <= 2)
+            return null;
+        for (let i = 0; i < rules.length; i++) {
+            const [meaning, latin, han] = rules[i];
+            if (latin.test(t) || han.test(t))
+                return meaning;
+        }
+        return null;
+    }
+
+    // The autocomplete tokens of the HTML standard that name a profile value.
+    const autocompleteMeaning = {
+        'email': 'email', 'url': 'url', 'name': 'name', 'given-name': 'name', 'family-name': 'name',
+        'additional-name': 'name', 'nickname': 'name', 'honorific-prefix': 'never', 'organization': 'name',
+        'tel': 'phone', 'tel-national': 'phone', 'tel-local': 'phone', 'address-level2': 'city',
+        'photo': 'thumbnail', 'username': 'never', 'current-password': 'never', 'new-password': 'never',
+        'one-time-code': 'never', 'postal-code': 'never', 'cc-number': 'never', 'cc-name': 'never',
+        'street-address': 'never', 'address-line1': 'never', 'address-line2': 'never', 'country': 'never',
+        'country-name': 'never', 'bday': 'never', 'sex': 'never', 'organization-title': 'never',
+    };
+    function autocompleteOf(el) {
+        const value = attr(el, 'autocomplete');
+        if (!value)
+            return null;
+        const tokens = value.toLowerCase().trim().split(/\s+/);
+        const last = tokens[tokens.length - 1];
+        return autocompleteMeaning[last] || null;
+    }
+    const typeMeaning = { 'email': 'email', 'url': 'url', 'tel': 'phone' };
+    function typeName(el) {
+        const kind = kindOf(el);
+        return kind ? String(apply(typeOf.get(kind), el, [])).toLowerCase() : '';
+    }
+
+    // Strong signals: the field's type, hidden state and autocomplete token.
+    function strongMeaning(el) {
+        if (inputHidden(el))
+            return { meaning: 'never', signal: 'hidden' };
+        const auto = autocompleteOf(el);
+        if (auto)
+            return { meaning: auto, signal: 'autocomplete' };
+        const type = typeMeaning[typeName(el)];
+        if (type)
+            return { meaning: type, signal: 'type' };
+        return null;
+    }
+
+    // Two meanings are one when the program fills them from the same value
+    // (on a feed page a blog title is the feed's title).
+    function sameMeaning(a, b) {
+        if (a === b)
+            return true;
+        const sources = smart.sources || {};
+        return !!sources[a] && sources[a] === sources[b];
+    }
+
+    // What the field shows a person: its label, else its placeholder, else
+    // the text just before it.
+    function shownText(el) {
+        const label = labelled(el);
+        if (label)
+            return label;
+        const placeholder = attr(el, 'placeholder');
+        if (placeholder && placeholder.trim())
+            return { text: placeholder, signal: 'placeholder' };
+        const near = nearbyText(el);
+        return near ? { text: near, signal: 'nearby text' } : null;
+    }
+
+    // Copies of a field for other languages: a name ending in a language
+    // code, or a label naming a language.
+    const languageWords = W('english|engleza|anglais|englisch|ingles|inglese|angielski|engels|en|'
+        + 'french|franceza|francais|franzosisch|frances|francese|francuski|frans|fr|'
+        + 'german|germana|allemand|deutsch|aleman|tedesco|niemiecki|duits|de|'
+        + 'spanish|spaniola|espagnol|spanisch|espanol|spagnolo|hiszpanski|spaans|es|'
+        + 'italian|italiana|italien|italienisch|italiano|wloski|italiaans|it|'
+        + 'romanian|romana|roumain|rumanisch|rumano|rumeno|rumunski|roemeens|ro|'
+        + 'portuguese|portugheza|portugais|portugiesisch|portugues|portoghese|portugalski|portugees|pt|'
+        + 'polish|poloneza|polonais|polnisch|polaco|polacco|polski|pools|pl|'
+        + 'dutch|olandeza|neerlandais|niederlandisch|holandes|olandese|holenderski|nederlands|nl|'
+        + 'chinese|chineza|chinois|chinesisch|chino|cinese|chinski|chinees|zh');
+    const languageHan = C('中文|英文|英语|法语|德语');
+    const languageSuffix = new RegExp('[_\\-\\[.(](?:en|fr|de|es|it|pt|pl|nl|ro|zh|ru|hu|cs|sk|tr|el|bg|sv|da|'
+        + 'no|fi|ja|ko|ar|he|uk)[\\])]?$', 'i');
+    function languageMarked(el, shown) {
+        const name = attr(el, 'name') || attr(el, 'id') || '';
+        if (languageSuffix.test(name))
+            return true;
+        if (!shown)
+            return false;
+        // Only a language named in brackets or after a dash marks a copy:
+        // "Description (French)", "Titre - EN".
+        const marked = /[(\[]([^)\]]+)[)\]]|[-–:]\s*(\S+)\s*$/.exec(shown.text);
+        if (!marked)
+            return false;
+        const part = words(marked[1] || marked[2], false);
+        return languageWords.test(part) || languageHan.test(part);
+    }
+
+    // Per form (or the document), the first element given each meaning.
+    const claimed = new Map();
+    function ownerOf(el) {
+        const kind = kindOf(el);
+        return (kind ? apply(formOf.get(kind), el, []) : null) || doc;
+    }
+    function claimedByOther(el, meaning) {
+        const meanings = claimed.get(ownerOf(el));
+        const first = meanings ? meanings.get(meaning) : undefined;
+        return first !== undefined && first !== el;
+    }
+    function claim(el, meaning) {
+        if (!meaning)
+            return;
+        const owner = ownerOf(el);
+        let meanings = claimed.get(owner);
+        if (!meanings) {
+            meanings = new Map();
+            claimed.set(owner, meanings);
+        }
+        if (!meanings.has(meaning))
+            meanings.set(meaning, el);
+    }
+
+    function contradiction(el, step) {
+        if (!smart || !step.meaning)
+            return null;
+        const strong = strongMeaning(el);
+        if (strong && !sameMeaning(strong.meaning, step.meaning))
+            return strong.signal + '=' + strong.meaning;
+        if (!visible(el))
+            return 'invisible';
+        const shown = shownText(el);
+        if (shown) {
+            const m = meaningOf(shown.text, false);
+            if (m && !sameMeaning(m, step.meaning) && (m === 'never' || smart.values[m] !== undefined))
+                return shown.signal + '=' + m;
+        }
+        if (claimedByOther(el, step.meaning) && languageMarked(el, shown))
+            return 'copy for another language';
+        return null;
+    }
+    function noteSkip(step, el, reason) {
+        push(skipped, { step: stepIndex, reason: reason, element: describe(el, -1) });
+    }
+
+    // Label text: <label for>, a wrapping label, aria-label, aria-labelledby.
+    let labelsFor = null;
+    function labelMap(root) {
+        const list = root === doc ? apply(selectAll, doc, ['label[for]'])
+                                  : apply(fragmentSelectAll, root, ['label[for]']);
+        const n = apply(nodeListLength, list, []);
+        const map = new Map();
+        for (let i = 0; i < n; i++) {
+            const label = apply(nodeListItem, list, [i]);
+            const key = attr(label, 'for');
+            if (key && !map.has(key))
+                map.set(key, label);
+        }
+        return map;
+    }
+    function labelled(el) {
+        const aria = attr(el, 'aria-label');
+        if (aria && aria.trim())
+            return { text: aria, signal: 'aria-label' };
+        const root = apply(rootOf, el, []);
+        const refs = attr(el, 'aria-labelledby');
+        if (refs) {
+            let text = '';
+            const ids = refs.trim().split(/\s+/);
+            for (let i = 0; i < ids.length && i < 8; i++) {
+                const target = root === doc ? apply(byId, doc, [ids[i]])
+                    : (root instanceof DocumentFragment ? apply(fragmentById, root, [ids[i]]) : null);
+                if (target && target !== el)
+                    text += ' ' + (apply(textOf, target, []) || '');
+            }
+            if (text.trim())
+                return { text: clip(text.trim()), signal: 'aria-labelledby' };
+        }
+        const id = attr(el, 'id');
+        if (id) {
+            if (!labelsFor)
+                labelsFor = new Map();
+            let map = labelsFor.get(root);
+            if (!map) {
+                map = labelMap(root);
+                labelsFor.set(root, map);
+            }
+            const label = map.get(id);
+            if (label) {
+                const text = (apply(textOf, label, []) || '').trim();
+                if (text)
+                    return { text: clip(text), signal: 'label' };
+            }
+        }
+        const wrapping = apply(closest, el, ['label']);
+        if (wrapping) {
+            const text = (apply(textOf, wrapping, []) || '').trim();
+            if (text)
+                return { text: clip(text), signal: 'label' };
+        }
+        return null;
+    }
+
+    // The nearest text before the field: earlier cells of its table row, or
+    // text before it in its container, never past another control.
+    const controlTags = { INPUT: 1, SELECT: 1, TEXTAREA: 1, BUTTON: 1 };
+    function nearbyText(el) {
+        const cell = apply(closest, el, ['td,th,dd']);
+        if (cell) {
+            const tag = upper(apply(tagOf, cell, []));
+            let node = apply(previousOf, cell, []);
+            for (let hops = 0; node && hops < 4; hops++, node = apply(previousOf, node, [])) {
+                if (apply(nodeTypeOf, node, []) !== 1)
+                    continue;
+                const text = (apply(textOf, node, []) || '').trim();
+                if (text)
+                    return clip(text);
+                if (tag === 'DD')
+                    break;
+            }
+        }
+        let node = el;
+        for (let depth = 0; depth < 3 && node; depth++) {
+            let sibling = apply(previousOf, node, []);
+            for (let hops = 0; sibling && hops < 6; hops++, sibling = apply(previousOf, sibling, [])) {
+                const type = apply(nodeTypeOf, sibling, []);
+                if (type === 1 && controlTags[upper(apply(tagOf, sibling, []))])
+                    return null;
+                if (type === 1 && apply(elementSelectAll, sibling, ['input,select,textarea']).length)
+                    return null;
+                if (type !== 1 && type !== 3)
+                    continue;
+                const text = (apply(textOf, sibling, []) || '').trim();
+                if (text)
+                    return clip(text);
+            }
+            node = apply(parentOf, node, []);
+            if (!node || apply(nodeTypeOf, node, []) !== 1 || upper(apply(tagOf, node, [])) === 'FORM')
+                break;
+        }
+        return null;
+    }
+
+    function visible(el) {
+        if (apply(rectCount, apply(rects, el, []), []) === 0)
+            return false;
+        const style = computed(el);
+        return style.visibility !== 'hidden' && style.display !== 'none';
+    }
+
+    // Controls of the top-level document and of its open shadow roots, in
+    // document order; frames are other documents and stay out.
+    function collect(root, out) {
+        const list = root === doc ? apply(selectAll, doc, ['*']) : apply(fragmentSelectAll, root, ['*']);
+        const n = apply(nodeListLength, list, []);
+        for (let i = 0; i < n; i++) {
+            const el = apply(nodeListItem, list, [i]);
+            if (el instanceof InputType || el instanceof TextAreaType)
+                push(out, el);
+            const shadow = apply(shadowOf, el, []);
+            if (shadow)
+                collect(shadow, out);
+        }
+        return out;
+    }
+
+    const fillableTypes = { 'text': 1, 'email': 1, 'url': 1, 'tel': 1, '': 1 };
+
+    function textFieldsOf(form) {
+        const controls = apply(elementsOf, form, []);
+        const n = apply(lengthOf, controls, []);
+        const out = [];
+        let password = false, search = false;
+        for (let i = 0; i < n; i++) {
+            const c = apply(itemOf, controls, [i]);
+            if (!(c instanceof InputType) && !(c instanceof TextAreaType))
+                continue;
+            const type = typeName(c);
+            password = password || type === 'password';
+            search = search || type === 'search';
+            if (c instanceof TextAreaType || fillableTypes[type])
+                push(out, c);
+        }
+        return { fields: out, password: password, search: search };
+    }
+
+    // Forms a person would not fill from the profile: login and search
+    // forms, and a lone-field form (a newsletter box) beside a real one.
+    let largestForm = -1;
+    function formRefusal(form) {
+        if (!form)
+            return null;
+        if (attr(form, 'role') === 'search')
+            return 'search form';
+        const own = textFieldsOf(form);
+        if (own.password)
+            return 'login form';
+        if (own.search)
+            return 'search form';
+        if (own.fields.length === 1) {
+            const name = (attr(own.fields[0], 'name') || '').toLowerCase();
+            if (name === 'q' || name === 's' || name === 'query' || name === 'search' || name === 'k')
+                return 'search form';
+            if (largestForm < 0) {
+                const forms = apply(formsOf, doc, []);
+                const count = apply(lengthOf, forms, []);
+                largestForm = 0;
+                for (let i = 0; i < count; i++)
+                    largestForm = Math.max(largestForm, textFieldsOf(apply(itemOf, forms, [i])).fields.length);
+            }
+            if (largestForm >= 2)
+                return 'lone field beside a larger form';
+        }
+        return null;
+    }
+
+    function smartPass() {
+        const controls = collect(doc, []);
+        const formState = new Map();
+        const formOfEl = (el) => {
+            const kind = kindOf(el);
+            return kind ? apply(formOf.get(kind), el, []) : null;
+        };
+        for (let i = 0; i < controls.length; i++) {
+            const el = controls[i];
+            const form = formOfEl(el);
+            if (touched.has(el))
+                continue;
+            const type = el instanceof InputType ? typeName(el) : '';
+            if (el instanceof InputType && !fillableTypes[type])
+                continue;
+            if (el.disabled || el.readOnly)
+                continue;
+            const [get] = valueOf.get(kindOf(el));
+            if (apply(get, el, []) !== '')
+                continue;
+            let refusal = formState.get(form);
+            if (refusal === undefined) {
+                refusal = formRefusal(form);
+                formState.set(form, refusal);
+            }
+            if (refusal)
+                continue;
+
+            let found = strongMeaning(el);
+            let evidence = found ? (found.signal === 'type' ? type : attr(el, 'autocomplete') || '') : '';
+            if (!found) {
+                const label = labelled(el);
+                if (label) {
+                    const m = meaningOf(label.text, false);
+                    if (m) {
+                        found = { meaning: m, signal: label.signal };
+                        evidence = label.text;
+                    }
+                }
+            }
+            if (!found) {
+                const placeholder = attr(el, 'placeholder');
+                const m = placeholder ? meaningOf(placeholder, false) : null;
+                if (m) {
+                    found = { meaning: m, signal: 'placeholder' };
+                    evidence = placeholder;
+                }
+            }
+            if (!found) {
+                for (const key of ['name', 'id']) {
+                    const value = attr(el, key);
+                    if (!value)
+                        continue;
+                    const spoken = words(value, true).replace(filler, ' ').replace(filler, ' ');
+                    const m = meaningOf(spoken, false);
+                    if (m) {
+                        found = { meaning: m, signal: key };
+                        evidence = value;
+                        break;
+                    }
+                }
+            }
+            if (!found) {
+                const text = nearbyText(el);
+                const m = text ? meaningOf(text, false) : null;
+                if (m) {
+                    found = { meaning: m, signal: 'nearby text' };
+                    evidence = text;
+                }
+            }
+            if (!found || found.meaning === 'never')
+                continue;
+            if (claimedByOther(el, found.meaning) && languageMarked(el, shownText(el)))
+                continue;
+            const value = smart.values[found.meaning];
+            if (value === undefined || value === null || value === '')
+                continue;
+            // Descriptions go into text areas or wide fields, not into one-line
+            // boxes meant for a title.
+            if (!visible(el))
+                continue;
+            const source = smart.sources ? smart.sources[found.meaning] : '';
+            assign(el, String(value), source);
+            claim(el, found.meaning);
+            const style = el instanceof HTMLElement ? apply(styleOf, el, []) : null;
+            if (style) {
+                apply(setStyle, style, ['outline', '2px solid rgba(64, 140, 255, 0.55)']);
+                apply(setStyle, style, ['outline-offset', '1px']);
+            }
+            push(smartFilled, { meaning: found.meaning, signal: found.signal, evidence: clip(String(evidence)),
+                element: describe(el, -1) });
+        }
+    }
+    let stepIndex = -1;
+    let inSmartPass = false;
+    let currentMeaning = null;
 
     const spent = {};
     const trace = { document: true, contentType: '', steps: [], endedAt: -1, endReason: '', spent: spent };
@@ -235,6 +836,8 @@
             const steps = request.steps;
             for (let i = 0; i < steps.length; i++) {
                 const step = steps[i];
+                stepIndex = i;
+                currentMeaning = step.meaning || null;
                 const before = now.call(clock);
                 const result = step.primitive === 'FillByName' ? fillByName(step)
                     : step.primitive === 'FillFormInput' ? fillFormInput(step)
@@ -251,6 +854,14 @@
                     trace.endReason = result.end;
                     break;
                 }
+            }
+            if (smart) {
+                const before = now.call(clock);
+                inSmartPass = true;
+                smartPass();
+                spent.smart = now.call(clock) - before;
+                trace.smart = smartFilled;
+                trace.skipped = skipped;
             }
         }
     } catch (e) {

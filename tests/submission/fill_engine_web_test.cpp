@@ -362,3 +362,100 @@ TEST_F(FillWeb, NamesAndValuesWithQuotesBracketsAndAccents)
 }
 
 } // namespace
+
+TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
+{
+    ASSERT_TRUE(loadFixture(u"smart.html"_s));
+    FillProfile profile = Website();
+    profile.smart = true;
+    const FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, 1, {});
+    ASSERT_EQ(trace.outcome, FillTrace::Outcome::Completed) << trace.error.toStdString();
+    const auto v = values();
+
+    struct Filled
+    {
+        const char* id;
+        QString value;
+        const char* signal; // nullptr: filled by the fixed plan
+    };
+    const Filled filled[] = {
+        { "em", u"ana@site.test"_s, nullptr }, // the hidden field of that name is passed over
+        { "ac", u"ana@site.test"_s, "autocomplete" },
+        { "ty", u"http://site.test/"_s, "type" },
+        { "site", u"http://site.test/"_s, "type" }, // the plan's title step yields to type=url
+        { "lf", u"0740 000 000"_s, "label" },
+        { "wl", u"Cluj"_s, "label" },
+        { "al", u"seo, links"_s, "aria-label" },
+        { "alb", u"Ana Pop"_s, "aria-labelledby" },
+        { "ph", u"Site Title"_s, "placeholder" },
+        { "nm", u"Site description"_s, "name" },
+        { "nb", u"http://site.test/thumb.png"_s, "nearby text" },
+    };
+    QHash<QString, QString> signalOf;
+    for (const SmartFill& f : trace.smartFills)
+        signalOf.insert(f.element.id, f.signal);
+    for (const Filled& f : filled) {
+        SCOPED_TRACE(f.id);
+        const QString id = QString::fromLatin1(f.id);
+        EXPECT_EQ(v.value(id), f.value);
+        if (f.signal)
+            EXPECT_EQ(signalOf.value(id).toStdString(), f.signal);
+        else
+            EXPECT_FALSE(signalOf.contains(id));
+    }
+    // Inside an open shadow root the field is filled too.
+    EXPECT_EQ(pageEval(u"document.getElementById('host').shadowRoot.getElementById('sh').value"_s).toString(),
+        u"http://site.test/rss"_s);
+
+    const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp" };
+    for (const char* id : untouched) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(v.value(QString::fromLatin1(id)).isEmpty()) << v.value(QString::fromLatin1(id)).toStdString();
+    }
+    EXPECT_EQ(v.value(u"pre"_s), u"keep me"_s);
+    EXPECT_EQ(pageEval(u"document.querySelector('iframe').contentDocument.getElementById('inner').value"_s)
+                  .toString(),
+        QString());
+
+    // Smart fills are outlined for the user to check; plan fills are not.
+    EXPECT_FALSE(pageEval(u"document.getElementById('ph').style.outlineStyle"_s).toString().isEmpty());
+    EXPECT_TRUE(pageEval(u"document.getElementById('em').style.outlineStyle"_s).toString().isEmpty());
+
+    // Held-back plan steps say why.
+    QStringList reasons;
+    for (const SkippedFill& s : trace.skippedFills)
+        reasons.append(s.element.id + u':' + s.reason);
+    EXPECT_TRUE(reasons.contains(u"hid:hidden=never"_s)) << reasons.join(u' ').toStdString();
+    EXPECT_TRUE(reasons.contains(u"site:type=url"_s)) << reasons.join(u' ').toStdString();
+    EXPECT_EQ(trace.toJson(WebsiteFillPlan()).value(u"smart"_s).toArray().size(), trace.smartFills.size());
+}
+
+TEST_F(FillWeb, SmartPassIsOffByDefault)
+{
+    ASSERT_TRUE(loadFixture(u"smart.html"_s));
+    const FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
+    const auto v = values();
+    EXPECT_EQ(v.value(u"hid"_s), u"ana@site.test"_s); // the written rule: first of the name
+    EXPECT_EQ(v.value(u"site"_s), u"Site Title"_s);
+    EXPECT_TRUE(v.value(u"ph"_s).isEmpty());
+    EXPECT_TRUE(trace.smartFills.isEmpty());
+    EXPECT_FALSE(trace.toJson(WebsiteFillPlan()).contains(u"smart"_s));
+}
+
+TEST_F(FillWeb, DrawnTextLongerThanTheFieldIsReplacedByOneThatFits)
+{
+    FillProfile profile = Website();
+    profile.titles = { u"A title far too long for the field"_s, u"Fits here"_s, u"Another title that will not fit"_s };
+    profile.descriptions = { u"Handmade garden tools with a warranty"_s };
+    // Whatever title is drawn, the 10-character field gets the longest that fits.
+    for (quint32 seed = 0; seed < 6; ++seed) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(loadFixture(u"maxlength.html"_s));
+        AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, seed, {});
+        const auto v = values();
+        EXPECT_EQ(v.value(u"t"_s), u"Fits here"_s);
+        // No entry fits 20 characters: cut at the last word boundary.
+        EXPECT_EQ(v.value(u"d"_s), u"Handmade garden"_s);
+        EXPECT_EQ(v.value(u"du"_s), u"Handmade garden tools with a warranty"_s);
+    }
+}

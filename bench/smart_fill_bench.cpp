@@ -1,0 +1,254 @@
+// How well the fill puts profile values where a person would, over the form
+// corpus in tests/fixtures/forms, with and without the smart pass; then the
+// smart pass's time inside a page of 5,000 fields. Needs the browser, so it
+// runs its own QApplication.
+//
+//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 bin/smart_fill_bench [-v] [CORPUS_DIR]
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+
+#include "submission/fill_engine.h"
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Score
+{
+    int expected = 0; // fields a person would fill
+    int right = 0;
+    int missed = 0;
+    int wrong = 0; // fields holding a profile value they should not
+    int fields = 0;
+};
+
+bool Load(QWebEnginePage& page, const QUrl& url)
+{
+    QEventLoop loop;
+    bool ok = false;
+    const auto connection = QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    page.load(url);
+    loop.exec();
+    QObject::disconnect(connection);
+    return ok;
+}
+
+FillProfile ProfileFor(const FillPlan& plan, const QJsonObject& json, bool smart)
+{
+    FillProfile profile;
+    profile.smart = smart;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it.value().isArray()) {
+            QStringList entries;
+            for (const QJsonValue& v : it.value().toArray())
+                entries.append(v.toString());
+            if (it.key() == plan.titleListSource)
+                profile.titles = entries;
+            else if (it.key() == plan.descriptionListSource)
+                profile.descriptions = entries;
+        } else if (it.key() == plan.projectSource) {
+            profile.project = it.value().toString();
+        } else {
+            profile.values.insert(it.key(), it.value().toString());
+        }
+    }
+    if (json.contains(u"SubmitUrl"_s))
+        profile.values.insert(QString::fromUtf16(FillSource::SubmitAddress),
+            u"http://"_s + json.value(u"SubmitUrl"_s).toString());
+    return profile;
+}
+
+// The profile value a meaning stands for, as the run would type it.
+QString ValueOf(const FillPlan& plan, const FillProfile& profile, const QString& meaning)
+{
+    for (const SmartMeaning& m : SmartMeanings(plan)) {
+        if (m.meaning != meaning)
+            continue;
+        if (m.source == QString::fromUtf16(FillSource::ChosenTitle))
+            return profile.titles.value(0);
+        if (m.source == QString::fromUtf16(FillSource::ChosenDescription))
+            return profile.descriptions.value(0);
+        return profile.values.value(m.source);
+    }
+    return {};
+}
+
+bool IsProfileValue(const FillProfile& profile, const QString& value)
+{
+    if (value.isEmpty())
+        return false;
+    // A drawn text cut to a field's length still comes from the profile.
+    const auto matches = [&](const QString& v) { return !v.isEmpty() && (v == value || v.startsWith(value)); };
+    for (const QString& v : profile.values)
+        if (matches(v))
+            return true;
+    for (const QString& v : profile.titles + profile.descriptions)
+        if (matches(v))
+            return true;
+    return false;
+}
+
+QJsonObject FindControl(const QJsonArray& controls, const QString& key)
+{
+    const bool byId = key.startsWith(u'#');
+    for (const QJsonValue& v : controls) {
+        const QJsonObject c = v.toObject();
+        if (byId ? c.value(u"id"_s).toString() == key.mid(1) : c.value(u"name"_s).toString() == key)
+            return c;
+    }
+    return {};
+}
+
+Score RunCorpus(const QDir& dir, const QJsonObject& manifest, bool smart, bool verbose)
+{
+    Score total;
+    QWebEnginePage page;
+    for (const QJsonValue& pv : manifest.value(u"pages"_s).toArray()) {
+        const QJsonObject p = pv.toObject();
+        const FillPlan* plan = FillPlanById(p.value(u"plan"_s).toString());
+        const FillProfile profile
+            = ProfileFor(*plan, manifest.value(u"profiles"_s).toObject().value(plan->id).toObject(), smart);
+        const QString file = p.value(u"file"_s).toString();
+        if (!Load(page, QUrl::fromLocalFile(dir.absoluteFilePath(file)))) {
+            std::fprintf(stderr, "%s: did not load\n", qPrintable(file));
+            continue;
+        }
+        AutoFillPageAndWait(&page, *plan, profile, 1, {});
+        const QJsonArray controls = ReadFormControlsAndWait(&page);
+        const QJsonObject fields = p.value(u"fields"_s).toObject();
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const QJsonObject control = FindControl(controls, it.key());
+            if (control.isEmpty()) {
+                std::fprintf(stderr, "%s: no field %s\n", qPrintable(file), qPrintable(it.key()));
+                continue;
+            }
+            const QString value = control.value(u"value"_s).toString();
+            ++total.fields;
+            QString verdict;
+            if (it.value().isNull()) {
+                if (IsProfileValue(profile, value)) {
+                    ++total.wrong;
+                    verdict = u"WRONG (should stay empty)"_s;
+                }
+            } else {
+                ++total.expected;
+                const QString want = ValueOf(*plan, profile, it.value().toString());
+                if (!value.isEmpty() && (value == want || want.startsWith(value))) {
+                    ++total.right;
+                } else if (IsProfileValue(profile, value)) {
+                    ++total.wrong;
+                    verdict = u"WRONG (wanted "_s + it.value().toString() + u')';
+                } else {
+                    ++total.missed;
+                    verdict = u"missed "_s + it.value().toString();
+                }
+            }
+            if (verbose && !verdict.isEmpty())
+                std::printf("  %-28s %-32s %s  [%s]\n", qPrintable(file), qPrintable(it.key()),
+                    qPrintable(verdict), qPrintable(value.left(40)));
+        }
+    }
+    return total;
+}
+
+void Print(const char* what, const Score& s)
+{
+    std::printf("%-16s right %3d / %3d (%.1f %%)   missed %3d   wrong %3d of %3d fields (%.1f %%)\n", what,
+        s.right, s.expected, 100.0 * s.right / std::max(1, s.expected), s.missed, s.wrong, s.fields,
+        100.0 * s.wrong / std::max(1, s.fields));
+}
+
+// 5,000 fields that the fixed plan does not know, each with a label, half of
+// them inside tables, so the smart pass looks at every one.
+QString LargePage()
+{
+    QString html = u"<!DOCTYPE html><html><body>"_s;
+    const char16_t* labels[] = { u"Site title", u"Your e-mail", u"Description", u"Favourite colour",
+        u"Tags", u"Phone", u"Town", u"Reciprocal link", u"Notes", u"Homepage" };
+    for (int f = 0; f < 50; ++f) {
+        html += u"<form><table>"_s;
+        for (int i = 0; i < 100; ++i) {
+            const int n = f * 100 + i;
+            const QString label = QString::fromUtf16(labels[n % 10]);
+            if (n % 2)
+                html += u"<tr><td>%1</td><td><input name=\"q%2x\"></td></tr>"_s.arg(label).arg(n);
+            else
+                html += u"<tr><td><label for=\"i%2\">%1</label><input id=\"i%2\" name=\"z%2y\"></td></tr>"_s
+                            .arg(label)
+                            .arg(n);
+        }
+        html += u"</table></form>"_s;
+    }
+    return html + u"</body></html>"_s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bool verbose = false;
+    QString corpus = QStringLiteral(VELMORA_SOURCE_DIR "/tests/fixtures/forms");
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == u"-v"_s)
+            verbose = true;
+        else
+            corpus = QString::fromLocal8Bit(argv[i]);
+    }
+    const QDir dir(corpus);
+    QFile file(dir.absoluteFilePath(u"manifest.json"_s));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+        return 1;
+    }
+    const QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
+    std::printf("corpus: %d pages\n", int(manifest.value(u"pages"_s).toArray().size()));
+    if (verbose)
+        std::printf("fixed plan only:\n");
+    const Score fixed = RunCorpus(dir, manifest, false, verbose);
+    if (verbose)
+        std::printf("with smart fill:\n");
+    const Score smart = RunCorpus(dir, manifest, true, verbose);
+    Print("fixed plan", fixed);
+    Print("smart fill", smart);
+
+    // The whole run's time in the page, and the smart pass's share of it.
+    QWebEnginePage page;
+    QEventLoop loop;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+    page.setHtml(LargePage(), QUrl(u"http://bench.test/"_s));
+    loop.exec();
+    const QJsonObject values = manifest.value(u"profiles"_s).toObject().value(u"website"_s).toObject();
+    std::vector<double> smartMs, totalMs;
+    for (int run = 0; run < 15; ++run) {
+        page.runJavaScript(u"for (const e of document.querySelectorAll('input')) e.value = '';"_s);
+        const FillTrace trace = AutoFillPageAndWait(&page, WebsiteFillPlan(),
+            ProfileFor(WebsiteFillPlan(), values, true), quint32(run), {}, 60000);
+        smartMs.push_back(trace.pageMsByPrimitive.value(u"smart"_s));
+        totalMs.push_back(trace.pageMs);
+    }
+    std::sort(smartMs.begin(), smartMs.end());
+    std::sort(totalMs.begin(), totalMs.end());
+    std::printf("5,000 fields: smart pass median %.1f ms (min %.1f, max %.1f); whole run median %.1f ms\n",
+        smartMs[smartMs.size() / 2], smartMs.front(), smartMs.back(), totalMs[totalMs.size() / 2]);
+    return 0;
+}
