@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include "common/background_job.h"
 #include "common/http_client.h"
 #include "common/text_encoding.h"
 #include "common/version.h"
@@ -125,8 +126,12 @@ SitemapAddresses CollectSitemapAddresses(HttpClient& client, const QUrl& sitemap
             problem = response.error;
         else if (response.status != 200)
             problem = Status(response.status);
-        else if ((doc = ParseSitemap(response.body)).kind == SitemapDocument::Kind::Invalid)
-            problem = doc.error;
+        else {
+            // A large sitemap takes seconds to read; the window keeps painting.
+            RunInBackground([&] { doc = ParseSitemap(response.body); });
+            if (doc.kind == SitemapDocument::Kind::Invalid)
+                problem = doc.error;
+        }
         if (!problem.isEmpty()) {
             if (root) {
                 out.error = problem;
