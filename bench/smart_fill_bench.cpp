@@ -3,7 +3,7 @@
 // smart pass's time inside a page of 5,000 fields. Needs the browser, so it
 // runs its own QApplication.
 //
-//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 bin/smart_fill_bench [-v] [CORPUS_DIR]
+//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 bin/smart_fill_bench [-v] [--timing-only] [CORPUS_DIR]
 
 #include <algorithm>
 #include <cstdio>
@@ -176,8 +176,8 @@ void Print(const char* what, const Score& s)
         100.0 * s.wrong / std::max(1, s.fields));
 }
 
-// 5,000 fields that the fixed plan does not know, each with a label, half of
-// them inside tables, so the smart pass looks at every one.
+// 5,000 fields that the fixed plan does not know, each with its own label,
+// half of them inside tables, so the smart pass looks at every one.
 QString LargePage()
 {
     QString html = u"<!DOCTYPE html><html><body>"_s;
@@ -187,7 +187,8 @@ QString LargePage()
         html += u"<form><table>"_s;
         for (int i = 0; i < 100; ++i) {
             const int n = f * 100 + i;
-            const QString label = QString::fromUtf16(labels[n % 10]);
+            // Every label differs, so no per-run memory of a text helps.
+            const QString label = QString::fromUtf16(labels[n % 10]) + u' ' + QString::number(n);
             if (n % 2)
                 html += u"<tr><td>%1</td><td><input name=\"q%2x\"></td></tr>"_s.arg(label).arg(n);
             else
@@ -207,10 +208,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool verbose = false;
+    bool corpusRun = true;
     QString corpus = QStringLiteral(VELMORA_SOURCE_DIR "/tests/fixtures/forms");
     for (int i = 1; i < argc; ++i) {
         if (QString::fromLocal8Bit(argv[i]) == u"-v"_s)
             verbose = true;
+        else if (QString::fromLocal8Bit(argv[i]) == u"--timing-only"_s)
+            corpusRun = false;
         else
             corpus = QString::fromLocal8Bit(argv[i]);
     }
@@ -221,15 +225,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
-    std::printf("corpus: %d pages\n", int(manifest.value(u"pages"_s).toArray().size()));
-    if (verbose)
-        std::printf("fixed plan only:\n");
-    const Score fixed = RunCorpus(dir, manifest, false, verbose);
-    if (verbose)
-        std::printf("with smart fill:\n");
-    const Score smart = RunCorpus(dir, manifest, true, verbose);
-    Print("fixed plan", fixed);
-    Print("smart fill", smart);
+    if (corpusRun) {
+        std::printf("corpus: %d pages\n", int(manifest.value(u"pages"_s).toArray().size()));
+        if (verbose)
+            std::printf("fixed plan only:\n");
+        const Score fixed = RunCorpus(dir, manifest, false, verbose);
+        if (verbose)
+            std::printf("with smart fill:\n");
+        const Score smart = RunCorpus(dir, manifest, true, verbose);
+        Print("fixed plan", fixed);
+        Print("smart fill", smart);
+    }
 
     // The whole run's time in the page, and the smart pass's share of it.
     QWebEnginePage page;
@@ -244,6 +250,9 @@ int main(int argc, char** argv)
         const FillTrace trace = AutoFillPageAndWait(&page, WebsiteFillPlan(),
             ProfileFor(WebsiteFillPlan(), values, true), quint32(run), {}, 60000);
         smartMs.push_back(trace.pageMsByPrimitive.value(u"smart"_s));
+        if (run == 0)
+            for (auto it = trace.pageMsByPrimitive.begin(); it != trace.pageMsByPrimitive.end(); ++it)
+                std::printf("  first run, %s: %.1f ms\n", qPrintable(it.key()), it.value());
         totalMs.push_back(trace.pageMs);
     }
     std::sort(smartMs.begin(), smartMs.end());

@@ -301,7 +301,6 @@
     const fragmentSelectAll = DocumentFragment.prototype.querySelectorAll;
     const styleOf = getter(HTMLElement.prototype, 'style');
     const setStyle = CSSStyleDeclaration.prototype.setProperty;
-    const computed = getComputedStyle;
     const inputHidden = (el) => el instanceof InputType && apply(typeOf.get(InputType), el, []) === 'hidden';
     const attr = (el, name) => apply(attribute, el, [name]);
     const clip = (text) => (text.length > 80 ? text.slice(0, 80) : text);
@@ -314,7 +313,9 @@
         let t = String(text);
         if (isName)
             t = t.replace(/([a-z0-9])([A-Z])/g, '$1 $2').replace(/([A-Z]+)([A-Z][a-z])/g, '$1 $2');
-        t = t.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+        if (/[^\x00-\x7f]/.test(t))
+            t = t.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+        t = t.toLowerCase();
         t = t.replace(/ß/g, 'ss').replace(/ł/g, 'l').replace(/ø/g, 'o');
         return ' ' + t.replace(/[^a-z0-9\u3400-\u9fff]+/g, ' ').trim() + ' ';
     }
@@ -410,8 +411,17 @@
     const filler = new RegExp(' (?:txt|text|input|inp|fld|field|edt|edit|frm|form|tb|tbx|f|i|a|v|the|your|you|'
         + 'my|new|add|submit|submission|usr|ctl\\d*|mainbody|req|required|max\\d+|value|data|x|custom) ', 'g');
 
+    const meaningCache = new Map();
     function meaningOf(text, isName) {
-        const t = words(text, isName);
+        const key = (isName ? 'n' : 't') + text;
+        const known = meaningCache.get(key);
+        if (known !== undefined)
+            return known;
+        const found = meaningOfWords(words(text, isName));
+        meaningCache.set(key, found);
+        return found;
+    }
+    function meaningOfWords(t) {
         if (t.length <= 2)
             return null;
         for (let i = 0; i < rules.length; i++) {
@@ -655,11 +665,10 @@
         return null;
     }
 
+    // No boxes: not displayed, itself or an ancestor. A computed style per
+    // field would cost more than the rest of the pass on large pages.
     function visible(el) {
-        if (apply(rectCount, apply(rects, el, []), []) === 0)
-            return false;
-        const style = computed(el);
-        return style.visibility !== 'hidden' && style.display !== 'none';
+        return apply(rectCount, apply(rects, el, []), []) !== 0;
     }
 
     // Controls of the top-level document and of its open shadow roots, in
@@ -729,8 +738,16 @@
     }
 
     function smartPass() {
+        let mark = now.call(clock);
+        const lap = (key) => {
+            const t = now.call(clock);
+            spent[key] = (spent[key] || 0) + (t - mark);
+            mark = t;
+        };
         const controls = collect(doc, []);
+        lap('smart:collect');
         const formState = new Map();
+        const decided = [];
         const formOfEl = (el) => {
             const kind = kindOf(el);
             return kind ? apply(formOf.get(kind), el, []) : null;
@@ -805,21 +822,28 @@
             const value = smart.values[found.meaning];
             if (value === undefined || value === null || value === '')
                 continue;
-            // Descriptions go into text areas or wide fields, not into one-line
-            // boxes meant for a title.
+            // A person fills only what the page shows.
             if (!visible(el))
                 continue;
-            const source = smart.sources ? smart.sources[found.meaning] : '';
-            assign(el, String(value), source);
             claim(el, found.meaning);
-            const style = el instanceof HTMLElement ? apply(styleOf, el, []) : null;
+            push(decided, { el: el, value: String(value), found: found, evidence: evidence });
+        }
+        lap('smart:read');
+        // Reading first and writing after keeps the layout that the visibility
+        // checks need from being rebuilt after every assignment.
+        for (let i = 0; i < decided.length; i++) {
+            const d = decided[i];
+            const source = smart.sources ? smart.sources[d.found.meaning] : '';
+            assign(d.el, d.value, source);
+            const style = d.el instanceof HTMLElement ? apply(styleOf, d.el, []) : null;
             if (style) {
                 apply(setStyle, style, ['outline', '2px solid rgba(64, 140, 255, 0.55)']);
                 apply(setStyle, style, ['outline-offset', '1px']);
             }
-            push(smartFilled, { meaning: found.meaning, signal: found.signal, evidence: clip(String(evidence)),
-                element: describe(el, -1) });
+            push(smartFilled, { meaning: d.found.meaning, signal: d.found.signal,
+                evidence: clip(String(d.evidence)), element: describe(d.el, -1) });
         }
+        lap('smart:write');
     }
     let stepIndex = -1;
     let inSmartPass = false;
