@@ -34,6 +34,7 @@ struct Score
     int missed = 0;
     int wrong = 0; // fields holding a profile value they should not
     int fields = 0;
+    std::vector<double> smartMs; // the smart pass's time on each page
 };
 
 bool Load(QWebEnginePage& page, const QUrl& url)
@@ -131,7 +132,9 @@ Score RunCorpus(const QDir& dir, const QJsonObject& manifest, bool smart, bool v
             std::fprintf(stderr, "%s: did not load\n", qPrintable(file));
             continue;
         }
-        AutoFillPageAndWait(&page, *plan, profile, 1, {});
+        const FillTrace trace = AutoFillPageAndWait(&page, *plan, profile, 1, {});
+        if (smart)
+            total.smartMs.push_back(trace.pageMsByPrimitive.value(u"smart"_s));
         const QJsonArray controls = ReadFormControlsAndWait(&page);
         const QJsonObject fields = p.value(u"fields"_s).toObject();
         for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -235,6 +238,10 @@ int main(int argc, char** argv)
         const Score smart = RunCorpus(dir, manifest, true, verbose);
         Print("fixed plan", fixed);
         Print("smart fill", smart);
+        std::vector<double> ms = smart.smartMs;
+        std::sort(ms.begin(), ms.end());
+        if (!ms.empty())
+            std::printf("smart pass per corpus page: median %.1f ms, max %.1f ms\n", ms[ms.size() / 2], ms.back());
     }
 
     // The whole run's time in the page, and the smart pass's share of it.
