@@ -834,28 +834,35 @@ QByteArray DirectoryTable::Serialise(TextEncoding target) const
     return out;
 }
 
+TextEncoding DirectoryTable::SaveEncoding() const
+{
+    if (m_encoding != TextEncoding::Ansi)
+        return m_encoding;
+    // No lost text: a value the code page cannot hold moves the file to UTF-8.
+    if (!FitsWindows1252(m_header))
+        return TextEncoding::Utf8;
+    for (const Row& row : m_rows) {
+        if (!row.edited)
+            continue;
+        for (quint32 i = 0; i < row.itemCount; ++i) {
+            const Item& item = m_items[row.firstItem + i];
+            if ((item.offset & kEdited) && !FitsWindows1252(m_edits[item.offset & ~kEdited]))
+                return TextEncoding::Utf8;
+        }
+    }
+    return TextEncoding::Ansi;
+}
+
+QByteArray DirectoryTable::FileBytes() const
+{
+    return Serialise(SaveEncoding());
+}
+
 void DirectoryTable::Flush()
 {
     if (!m_open || !m_changed)
         return;
-    TextEncoding target = m_encoding;
-    if (target == TextEncoding::Ansi) {
-        // No lost text: a value the code page cannot hold moves the file to UTF-8.
-        bool fits = FitsWindows1252(m_header);
-        for (const Row& row : m_rows) {
-            if (!fits)
-                break;
-            if (!row.edited)
-                continue;
-            for (quint32 i = 0; i < row.itemCount && fits; ++i) {
-                const Item& item = m_items[row.firstItem + i];
-                if (item.offset & kEdited)
-                    fits = FitsWindows1252(m_edits[item.offset & ~kEdited]);
-            }
-        }
-        if (!fits)
-            target = TextEncoding::Utf8;
-    }
+    const TextEncoding target = SaveEncoding();
     AtomicSave(m_path, Serialise(target),
         QStringLiteral("The directory database %1 cannot be written").arg(Native(m_path)));
     m_encoding = target;

@@ -49,6 +49,8 @@ public:
     void Flush();
     // Flushes when changed, then drops the rows.
     void Close();
+    // The bytes a save would write now, whether or not anything changed.
+    QByteArray FileBytes() const;
 
     bool IsOpen() const { return m_open; }
     bool Changed() const { return m_changed; }
@@ -143,6 +145,7 @@ private:
     [[noreturn]] void Unreadable(const QString& why) const;
     int LineNumberAt(qsizetype offset) const;
     QByteArray Serialise(TextEncoding target) const;
+    TextEncoding SaveEncoding() const;
     void Reset();
 
     std::vector<FieldDef> m_fields;

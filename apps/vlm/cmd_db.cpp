@@ -1,9 +1,10 @@
-// vlm db check FILE | vlm db dump FILE
+// vlm db check FILE | vlm db dump FILE | vlm db export --format html|xml|csv FILE OUT
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "submission/database_export.h"
 #include "submission/directory_table.h"
 #include "vlm_command.h"
 
@@ -36,10 +37,34 @@ QString JsonValue(const DirectoryTable& table, int row, int field)
     return JsonString(table.AsText(row, field));
 }
 
+const char kUsage[] = "db check FILE | db dump FILE | db export --format html|xml|csv FILE OUT";
+
+int Export(const QStringList& args)
+{
+    // export --format FORMAT FILE OUT
+    const std::optional<velmora::ExportFormat> format
+        = args.size() == 5 && args[1] == u"--format" ? velmora::ExportFormatFromName(args[2]) : std::nullopt;
+    if (!format) {
+        vlm::Err(QStringLiteral("usage: vlm ") + QLatin1String(kUsage) + u'\n');
+        return vlm::Usage;
+    }
+    if (!QFileInfo::exists(args[3])) {
+        vlm::Err(QStringLiteral("%1 does not exist\n").arg(args[3]));
+        return vlm::Failed;
+    }
+    DirectoryTable table;
+    table.Open(args[3]);
+    // The grid as designed; the database manager passes its own.
+    velmora::ExportTable(table, *format, args[4], velmora::DefaultExportStyle());
+    return vlm::Ok;
+}
+
 int Run(const QStringList& args)
 {
+    if (!args.isEmpty() && args[0] == u"export")
+        return Export(args);
     if (args.size() != 2 || (args[0] != u"check" && args[0] != u"dump")) {
-        vlm::Err(QStringLiteral("usage: vlm db check FILE | vlm db dump FILE\n"));
+        vlm::Err(QStringLiteral("usage: vlm ") + QLatin1String(kUsage) + u'\n');
         return vlm::Usage;
     }
     if (!QFileInfo::exists(args[1])) {
@@ -66,6 +91,6 @@ int Run(const QStringList& args)
     return vlm::Ok;
 }
 
-const vlm::Registration registration({ "db", "db check FILE | db dump FILE", false, Run });
+const vlm::Registration registration({ "db", kUsage, false, Run });
 
 } // namespace
