@@ -46,6 +46,9 @@ AddUrlYahoo=http://siteexplorer.search.yahoo.com
 AddUrlBing=http://www.bing.com
 AddUrlWhatUSeek=http://www.whatuseek.com
 AddUrlOkidoki=http://www.okidoki.com
+; The minisign public key (its base64 line) that signs the installers the
+; launcher downloads; read from this file only, never from the user's.
+InstallerPublicKey=
 )";
 
 // Folded key -> value; built once, then only read (from any thread).
@@ -92,6 +95,13 @@ QString Endpoint(const QString& key)
     const IniFile user(UserEndpointsFile());
     if (user.ValueExists(kSection, key))
         return user.ReadString(kSection, key);
+    return ProgramEndpoint(key);
+}
+
+QString ProgramEndpoint(const QString& key)
+{
+    if (const std::optional<QString> overridden = EndpointOverride(key))
+        return *overridden;
     const IniFile local(GetProgramFolder() + QStringLiteral("endpoints.ini"));
     if (local.ValueExists(kSection, key))
         return local.ReadString(kSection, key);

@@ -16,6 +16,9 @@ QString UserEndpointsFile();
 // owner only (mode 0600) because it may hold a secret such as an API key.
 // Throws velmora::Error("Unable to write to " + path) on failure.
 void WriteUserEndpoint(const QString& key, const QString& value);
+// The same without the user's file: for settings that a file in the shared
+// data folder must not choose (the installers' signing key).
+QString ProgramEndpoint(const QString& key);
 // The default shipped with the suite, whatever endpoints.ini says.
 QString ShippedEndpoint(const QString& key);
 
@@ -51,6 +54,7 @@ inline constexpr char AddUrlYahoo[] = "AddUrlYahoo";
 inline constexpr char AddUrlBing[] = "AddUrlBing";
 inline constexpr char AddUrlWhatUSeek[] = "AddUrlWhatUSeek";
 inline constexpr char AddUrlOkidoki[] = "AddUrlOkidoki";
+inline constexpr char InstallerPublicKey[] = "InstallerPublicKey"; // minisign public key, program folder only
 } // namespace endpoint
 
 } // namespace velmora
