@@ -1,0 +1,70 @@
+// The request that sends a suggested site to the suite's maker, and how its answer is read.
+#include "suggestion_request.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "endpoints.h"
+#include "error.h"
+#include "http_client.h"
+
+namespace velmora {
+
+namespace {
+QString Encoded(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+} // namespace
+
+QString SuggestionKind(int entry)
+{
+    static const char* const kinds[]
+        = { "web_directories", "feed_directories", "pad_directories", "search_engines", "sitemap_ping" };
+    if (entry < 0 || entry >= int(std::size(kinds)))
+        throw Error(QStringLiteral("There is no kind of site number %1").arg(entry));
+    return QLatin1String(kinds[entry]);
+}
+
+QString SuggestionRequestUrl(const Suggestion& s)
+{
+    QString server = Endpoint(QLatin1String(endpoint::SuggestServer)).trimmed();
+    while (server.endsWith(u'/'))
+        server.chop(1);
+    return server + QStringLiteral("/suggest/add.php?kind=") + Encoded(SuggestionKind(s.kind))
+        + QStringLiteral("&title=") + Encoded(s.title) + QStringLiteral("&url=") + Encoded(s.url)
+        + QStringLiteral("&form_url=") + Encoded(s.formUrl) + QStringLiteral("&page_rank=")
+        + Encoded(s.pageRank) + QStringLiteral("&type=") + Encoded(s.type) + QStringLiteral("&registration=")
+        + Encoded(s.registration) + QStringLiteral("&language=") + Encoded(s.language);
+}
+
+bool SuggestionAccepted(long status, const QByteArray& body)
+{
+    // An error page that happens to begin with "ok" is still an error.
+    const QByteArrayView text
+        = body.startsWith("\xEF\xBB\xBF") ? QByteArrayView(body).sliced(3) : QByteArrayView(body);
+    return status == 200 && text.startsWith("ok");
+}
+
+bool SendSuggestion(
+    const Suggestion& suggestion, const std::function<bool(const DownloadProgress&)>& progress)
+{
+    // Downloaded into a scratch folder so the transfer can report progress.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    HttpClient client;
+    QString saved;
+    const HttpResponse response = client.download(
+        SuggestionRequestUrl(suggestion), scratch.path(), progress, &saved, QStringLiteral("answer"));
+    if (!response.ok || saved.isEmpty())
+        return false;
+    QFile answer(saved);
+    if (!answer.open(QIODevice::ReadOnly))
+        return false;
+    // Two characters decide; a huge answer is not read whole.
+    return SuggestionAccepted(response.status, answer.read(16));
+}
+
+} // namespace velmora
