@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "common/endpoints.h"
-#include "submission/browser_frame.h"
+#include "gui/browser_frame.h"
 
 using namespace velmora;
 

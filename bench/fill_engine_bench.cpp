@@ -19,7 +19,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "submission/fill_engine.h"
+#include "browser/fill_engine.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;

@@ -6,7 +6,7 @@
 
 #include "common/atomic_save.h"
 #include "common/ini_file.h"
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 
 using namespace velmora;
 

@@ -12,14 +12,14 @@
 #include <QTimer>
 
 #include "common/atomic_save.h"
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 #include "directory_gen.h"
 #include "submission/directory_table.h"
-#include "submission/fill_engine.h"
+#include "browser/fill_engine.h"
 #include "submission/fill_plan.h"
 #include "submission/report_generator.h"
-#include "submission/submission_program.h"
-#include "submission/submission_report.h"
+#include "gui/submission_program.h"
+#include "gui/submission_report.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;

@@ -16,13 +16,13 @@
 #include "bench/directory_gen.h"
 #include "common/data_folder.h"
 #include "common/ini_file.h"
-#include "common/submission_record.h"
-#include "submission/arvent_program.h"
+#include "submission/submission_record.h"
+#include "website/arvent_program.h"
 #include "submission/directory_selection.h"
 #include "submission/directory_table.h"
-#include "submission/fill_engine.h"
+#include "browser/fill_engine.h"
 #include "submission/fill_plan.h"
-#include "submission/select_directories.h"
+#include "gui/select_directories.h"
 
 using namespace velmora;
 

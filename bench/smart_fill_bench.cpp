@@ -20,7 +20,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-#include "submission/fill_engine.h"
+#include "browser/fill_engine.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;

@@ -1,18 +1,18 @@
+// Handler errors: the log line and the optional display.
 #include "guarded.h"
 
 #include <atomic>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QMessageBox>
 
 #include "data_folder.h"
 
 namespace velmora {
 
 namespace {
-std::atomic<ErrorPolicy> g_policy{ErrorPolicy::Log};
+std::atomic<ErrorDisplay> g_display{nullptr};
 }
 
 void LogError(const QString& message)
@@ -25,16 +25,16 @@ void LogError(const QString& message)
         log.write(line.toUtf8() + '\n');
 }
 
-void SetErrorPolicy(ErrorPolicy policy)
+void SetErrorDisplay(ErrorDisplay display)
 {
-    g_policy = policy;
+    g_display = display;
 }
 
 void ReportHandlerError(const QString& message)
 {
     LogError(message);
-    if (g_policy == ErrorPolicy::ShowMessage && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), message);
+    if (const ErrorDisplay display = g_display)
+        display(message);
 }
 
 } // namespace velmora

@@ -1,3 +1,4 @@
+// Handlers that never let an exception reach the event loop, and the error log.
 #pragma once
 
 #include <exception>
@@ -12,10 +13,11 @@ namespace velmora {
 // Appends a line to standard error and to velmora.log in the data folder.
 void LogError(const QString& message);
 
-// How an escaped error ends: dropped (logged only) or also shown in a box.
-enum class ErrorPolicy { Log, ShowMessage };
-void SetErrorPolicy(ErrorPolicy policy);
-// Logs the error and, under ShowMessage, shows it.
+// Where an escaped error is shown besides the log; null shows nothing. The
+// widget layer installs a message box for the programs that show errors.
+using ErrorDisplay = void (*)(const QString& message);
+void SetErrorDisplay(ErrorDisplay display);
+// Logs the error and shows it on the installed display, if any.
 void ReportHandlerError(const QString& message);
 
 // Wraps an event handler so that no exception crosses the Qt event loop: the

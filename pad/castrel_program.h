@@ -1,7 +1,7 @@
 // The PAD program Castrel: its names, texts and behaviour as the shared windows read them.
 #pragma once
 
-#include "submission/submission_program.h"
+#include "submission/program_traits.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 #include "submission/directory_table.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "directory_table.h"
+#include "submission/directory_table.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,9 @@
-#include "fill_plan.h"
+#include "submission/fill_plan.h"
+
+#include <chrono>
+#include <random>
+
+#include <QJsonArray>
 
 using namespace Qt::StringLiterals;
 
@@ -294,6 +299,59 @@ QString FillPrimitiveName(FillPrimitive primitive)
         return u"FillTextAreas"_s;
     }
     return {};
+}
+
+QJsonObject FillRequest(const FillPlan& plan, const FillValues& values, const FillOptions& options)
+{
+    QJsonArray steps;
+    for (const FillStep& step : plan.steps) {
+        QJsonObject o { { u"primitive"_s, FillPrimitiveName(step.primitive) }, { u"name"_s, step.name },
+            { u"value"_s, values.value(step.source) }, { u"form"_s, step.formIndex },
+            { u"source"_s, step.source } };
+        if (options.smart)
+            o.insert(u"meaning"_s, StepMeaning(plan, step));
+        steps.append(o);
+    }
+    QJsonObject request { { u"steps"_s, steps } };
+    QJsonObject lists;
+    if (!options.titles.isEmpty())
+        lists.insert(QString::fromUtf16(FillSource::ChosenTitle), QJsonArray::fromStringList(options.titles));
+    if (!options.descriptions.isEmpty())
+        lists.insert(QString::fromUtf16(FillSource::ChosenDescription),
+            QJsonArray::fromStringList(options.descriptions));
+    request.insert(u"lists"_s, lists);
+    if (options.smart) {
+        QJsonObject meaningValues, sources;
+        for (const SmartMeaning& m : SmartMeanings(plan)) {
+            meaningValues.insert(m.meaning, values.value(m.source));
+            sources.insert(m.meaning, m.source);
+        }
+        request.insert(u"smart"_s, QJsonObject { { u"values"_s, meaningValues }, { u"sources"_s, sources } });
+    }
+    return request;
+}
+
+quint32 ClockSeed()
+{
+    return quint32(std::chrono::steady_clock::now().time_since_epoch().count()
+        ^ std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+FillDraw DrawFillEntries(const FillPlan& plan, const FillProfile& profile, quint32 seed)
+{
+    std::mt19937 rng(seed);
+    const auto draw = [&rng](qsizetype count) {
+        if (count <= 0)
+            return -1;
+        // Closed range: the last entry is as likely as any other.
+        return std::uniform_int_distribution<int>(0, int(count) - 1)(rng);
+    };
+    FillDraw result;
+    if (plan.usesSource(QString::fromUtf16(FillSource::ChosenTitle)))
+        result.title = draw(profile.titles.size());
+    if (plan.usesSource(QString::fromUtf16(FillSource::ChosenDescription)))
+        result.description = draw(profile.descriptions.size());
+    return result;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -99,5 +100,47 @@ const FillPlan& EngineFillPlan();
 const FillPlan* FillPlanById(const QString& id);
 
 QString FillPrimitiveName(FillPrimitive primitive);
+
+// Value source name (FillSource) -> current text. A source missing from the
+// map counts as empty text, which is assigned like any other value.
+using FillValues = QHash<QString, QString>;
+
+// What an AutoFillPage run reads from the program's details window.
+struct FillProfile
+{
+    QString project; // name of the open profile, feed or product
+    QStringList titles; // entries to draw the title from
+    QStringList descriptions; // entries to draw the description from
+    FillValues values;
+    bool smart = false; // run the smart pass after the plan
+};
+
+inline const QString kNoProjectMessage
+    = QStringLiteral("You did not open any project! Please open a project and then start the submission.");
+
+// How one run goes beyond the fixed plan.
+struct FillOptions
+{
+    bool smart = false;
+    // The lists the drawn title and description come from: a field too short
+    // for the drawn entry gets the longest one that fits.
+    QStringList titles;
+    QStringList descriptions;
+};
+
+// The JSON document handed to the page: every step with its resolved value.
+QJsonObject FillRequest(const FillPlan& plan, const FillValues& values, const FillOptions& options = {});
+// A fresh seed for each run, as the programs draw anew on every page load.
+quint32 ClockSeed();
+
+// The entries one run uses: a title and a description drawn uniformly among
+// all entries (the last one included) when the plan reads them; -1 when the
+// plan does not read that list or the list is empty.
+struct FillDraw
+{
+    int title = -1;
+    int description = -1;
+};
+FillDraw DrawFillEntries(const FillPlan& plan, const FillProfile& profile, quint32 seed);
 
 } // namespace velmora

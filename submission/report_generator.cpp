@@ -7,7 +7,7 @@
 
 #include "common/catalogue.h"
 #include "common/ini_file.h"
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 #include "submission/directory_table.h"
 #include "submission/feed_profile_store.h"
 #include "submission/website_profile_store.h"

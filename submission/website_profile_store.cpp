@@ -1,4 +1,4 @@
-#include "website_profile_store.h"
+#include "submission/website_profile_store.h"
 
 #include <algorithm>
 #include <climits>

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-#include "submission/fill_engine.h"
+#include "browser/fill_engine.h"
 #include "vlm_command.h"
 
 using namespace velmora;

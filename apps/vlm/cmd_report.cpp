@@ -5,7 +5,7 @@
 #include "common/atomic_save.h"
 #include "common/data_folder.h"
 #include "common/error.h"
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 #include "submission/directory_table.h"
 #include "submission/feed_profile_store.h"
 #include "submission/profile_store.h"

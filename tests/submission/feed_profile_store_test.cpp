@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 #include "common/text_encoding.h"
 #include "submission/feed_profile_store.h"
 #include "submission/profile_store.h"

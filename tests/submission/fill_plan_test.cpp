@@ -1,8 +1,8 @@
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "submission/fill_engine.h"
 #include "submission/fill_plan.h"
 
 using namespace velmora;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 #include "common/text_encoding.h"
 #include "submission/product_store.h"
 #include "support/temp_data_folder.h"

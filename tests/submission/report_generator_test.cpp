@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "common/data_folder.h"
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 #include "submission/directory_table.h"
 #include "submission/report_generator.h"
 #include "support/temp_data_folder.h"

@@ -4,7 +4,7 @@
 #include <QProcess>
 
 #include "common/data_folder.h"
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 #include "submission/feed_profile_store.h"
 #include "submission/profile_store.h"
 #include "submission/product_store.h"

@@ -4,7 +4,7 @@
 
 #include "common/error.h"
 #include "common/ini_file.h"
-#include "common/submission_record.h"
+#include "submission/submission_record.h"
 #include "common/text_encoding.h"
 #include "submission/website_profile_store.h"
 #include "support/temp_data_folder.h"

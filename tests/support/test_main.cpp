@@ -1,3 +1,4 @@
+// Test main for window and browser tests: a QApplication from the real arguments.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -1,1 +1,0 @@
-// The submission framework shared by the website, feed and PAD programs.

@@ -1,0 +1,461 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "browser/fill_engine.h"
+#include "support/test_server.h"
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString S(const char16_t* source)
+{
+    return QString::fromUtf16(source);
+}
+
+FillValues WebsiteValues()
+{
+    return { { S(FillSource::WebsiteKeywords), u"seo, links"_s },
+        { S(FillSource::WebsiteUrl), u"http://site.test/"_s }, { S(FillSource::AuthorName), u"Ana Pop"_s },
+        { S(FillSource::AuthorEmail), u"ana@site.test"_s }, { S(FillSource::AuthorPhone), u"0740 000 000"_s },
+        { S(FillSource::AuthorCity), u"Cluj"_s },
+        { S(FillSource::ExtraThumbnail), u"http://site.test/thumb.png"_s },
+        { S(FillSource::ExtraRssTitle), u"Site news"_s },
+        { S(FillSource::ExtraRSSAdress), u"http://site.test/rss"_s } };
+}
+
+FillProfile Website()
+{
+    return { u"demo"_s, { u"Site Title"_s }, { u"Site description"_s }, WebsiteValues() };
+}
+
+FillProfile WebsiteWithoutPhone()
+{
+    FillProfile p = Website();
+    p.values.insert(S(FillSource::AuthorPhone), QString());
+    return p;
+}
+
+FillProfile Feed()
+{
+    return { u"myfeed"_s, {}, { u"Feed description"_s },
+        { { S(FillSource::FeedTitle), u"Feed Title"_s },
+            { S(FillSource::FeedUrl), u"http://site.test/feed.xml"_s },
+            { S(FillSource::WebsiteUrl), u"http://site.test/"_s },
+            { S(FillSource::AuthorEmail), u"feed@site.test"_s }, { S(FillSource::FeedKeys), u"news"_s } } };
+}
+
+FillProfile Product()
+{
+    return { u"tool"_s, {}, {}, { { S(FillSource::PadUrl), u"http://site.test/pad.xml"_s } } };
+}
+
+FillProfile Engine()
+{
+    return { {}, {}, {}, { { S(FillSource::SubmitAddress), u"http://example.test"_s } } };
+}
+
+class FillWeb : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new test::TestServer;
+        s_server->serveFixtures();
+        s_server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        m_view = std::make_unique<QWebEngineView>();
+        m_view->resize(800, 600);
+        m_view->show();
+    }
+
+    QWebEnginePage* page() { return m_view->page(); }
+
+    bool load(const QUrl& url)
+    {
+        QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+        m_view->load(url);
+        return finished.wait(20000) && finished.first().first().toBool();
+    }
+    bool loadFixture(const QString& file) { return load(QUrl(s_server->url(u"/fixtures/fill/"_s + file))); }
+
+    // Current value of every control that has an id, read in the isolated world.
+    QHash<QString, QString> values()
+    {
+        QHash<QString, QString> out;
+        for (const QJsonValue& v : ReadFormControlsAndWait(page())) {
+            const QJsonObject o = v.toObject();
+            if (!o.value(u"id"_s).toString().isEmpty())
+                out.insert(o.value(u"id"_s).toString(), o.value(u"value"_s).toString());
+        }
+        return out;
+    }
+
+    // Evaluates in the page's own world, as its scripts would.
+    QVariant pageEval(const QString& script)
+    {
+        QVariant result;
+        bool done = false;
+        page()->runJavaScript(script, [&](const QVariant& v) {
+            result = v;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, 10000);
+        return result;
+    }
+
+    static test::TestServer* s_server;
+    std::unique_ptr<QWebEngineView> m_view;
+};
+
+test::TestServer* FillWeb::s_server = nullptr;
+
+struct DomCase
+{
+    const char* label;
+    const char* fixture;
+    const FillPlan& plan;
+    FillProfile profile;
+    std::vector<std::pair<QString, QString>> expect; // element id -> final value
+    FillTrace::Outcome outcome = FillTrace::Outcome::Completed;
+    int endedAt = -1;
+    std::vector<std::pair<int, QString>> filledBy = {}; // plan step -> id of the element it filled
+};
+
+TEST_F(FillWeb, PagesEndWithTheValuesOfThePlan)
+{
+    using O = FillTrace::Outcome;
+    const DomCase cases[] = {
+        { "one form: only the document-wide title step fills", "one_form_title.html", WebsiteFillPlan(),
+            Website(), { { u"t"_s, u"Site Title"_s } }, O::Completed, -1, { { 26, u"t"_s } } },
+        { "two forms: second form by form step, first by name", "two_forms_title.html", WebsiteFillPlan(),
+            Website(), { { u"t0"_s, u"Site Title"_s }, { u"t1"_s, u"Site Title"_s } }, O::Completed, -1,
+            { { 5, u"t1"_s }, { 26, u"t0"_s } } },
+        { "tags input by name, text area by fragment", "tags.html", WebsiteFillPlan(), Website(),
+            { { u"i"_s, u"seo, links"_s }, { u"ta"_s, u"seo, links"_s } }, O::Completed, -1,
+            { { 69, u"ta"_s }, { 89, u"i"_s } } },
+        { "a_text gets keywords, then the description", "a_text.html", WebsiteFillPlan(), Website(),
+            { { u"ta"_s, u"Site description"_s } }, O::Completed, -1,
+            { { 88, u"ta"_s }, { 293 + 14, u"ta"_s } } },
+        { "select city picks the option", "city.html", WebsiteFillPlan(), Website(),
+            { { u"c"_s, u"Cluj"_s } } },
+        { "hidden email first gets the address", "emails.html", WebsiteFillPlan(), Website(),
+            { { u"h"_s, u"ana@site.test"_s }, { u"v"_s, u"keep"_s } } },
+        { "span named email is skipped", "span_email.html", WebsiteFillPlan(), Website(),
+            { { u"i"_s, u"ana@site.test"_s } } },
+        { "radio group in the second form ends the run", "radio_site.html", WebsiteFillPlan(), Website(),
+            { { u"c"_s, u"Site Title"_s }, { u"t"_s, u"old title"_s }, { u"d"_s, u"old description"_s } },
+            O::EndedEarly, 16 },
+        { "empty phone clears both forms' fields", "phone.html", WebsiteFillPlan(), WebsiteWithoutPhone(),
+            { { u"p0"_s, QString() }, { u"p1"_s, QString() } }, O::Completed, -1, { { 135, u"p1"_s } } },
+        { "file input refusing a form step ends the run", "file_inputs.html", WebsiteFillPlan(), Website(),
+            { { u"c"_s, u"Site Title"_s }, { u"t"_s, u"old"_s }, { u"e"_s, QString() } }, O::EndedEarly, 1 },
+        { "file input refusing a name step is skipped", "file_inputs.html", PadFillPlan(), Product(),
+            { { u"e"_s, u"http://site.test/pad.xml"_s }, { u"fu"_s, QString() } }, O::Completed, -1,
+            { { 37, u"e"_s } } },
+        { "feed: from ends with the e-mail, body with the feed", "feed.html", FeedFillPlan(), Feed(),
+            { { u"from"_s, u"feed@site.test"_s }, { u"author"_s, u"Feed Title"_s },
+                { u"title"_s, u"Feed Title"_s }, { u"body"_s, u"http://site.test/feed.xml"_s },
+                { u"blog"_s, u"http://site.test/"_s } } },
+        { "pad: every name gets the PAD address, first url only", "pad.html", PadFillPlan(), Product(),
+            { { u"email"_s, u"http://site.test/pad.xml"_s }, { u"padurl"_s, u"http://site.test/pad.xml"_s },
+                { u"notes"_s, u"http://site.test/pad.xml"_s }, { u"u1"_s, u"http://site.test/pad.xml"_s },
+                { u"u2"_s, u"keep"_s } } },
+        { "add-URL page: first url and the select", "engine.html", EngineFillPlan(), Engine(),
+            { { u"u1"_s, u"http://example.test"_s }, { u"u2"_s, u"keep"_s },
+                { u"s"_s, u"http://example.test"_s } } },
+        { "page scripts rewiring the DOM do not reach the filler", "hostile.html", WebsiteFillPlan(),
+            Website(),
+            { { u"t"_s, u"Site Title"_s }, { u"t1"_s, u"Site Title"_s }, { u"d"_s, u"Site description"_s } },
+            O::Completed, -1, { { 5, u"t1"_s } } },
+        { "fields renamed or added by a page listener mid-run", "mutating.html", WebsiteFillPlan(), Website(),
+            { { u"ren"_s, u"old"_s }, { u"added"_s, u"Site description"_s }, { u"owner"_s, u"Ana Pop"_s } } },
+        { "frames are left alone", "frame.html", WebsiteFillPlan(), Website(),
+            { { u"outer"_s, u"ana@site.test"_s } } },
+    };
+    for (const DomCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(loadFixture(QString::fromLatin1(c.fixture)));
+        std::vector<QString> messages;
+        const FillTrace trace = AutoFillPageAndWait(
+            page(), c.plan, c.profile, 1, [&](const QString& m) { messages.push_back(m); });
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(trace.error, QString());
+        EXPECT_EQ(trace.outcome, c.outcome);
+        EXPECT_EQ(trace.endedAt, c.endedAt);
+        EXPECT_EQ(trace.roundTrips, 1);
+        if (c.outcome == O::Completed)
+            EXPECT_EQ(trace.steps.size(), qsizetype(c.plan.steps.size()));
+        else
+            EXPECT_EQ(trace.steps.size(), c.endedAt + 1);
+        const QHash<QString, QString> now = values();
+        for (const auto& [id, value] : c.expect)
+            EXPECT_EQ(now.value(id, u"<missing>"_s), value) << "element " << id.toStdString();
+        for (const auto& [step, id] : c.filledBy) {
+            const FillStepResult* r = trace.result(step);
+            ASSERT_NE(r, nullptr) << "step " << step;
+            EXPECT_TRUE(r->filled) << "step " << step;
+            ASSERT_FALSE(r->elements.isEmpty()) << "step " << step;
+            EXPECT_EQ(r->elements.last().id, id) << "step " << step;
+        }
+    }
+}
+
+TEST_F(FillWeb, TraceSaysWhyTheRunEnded)
+{
+    ASSERT_TRUE(loadFixture(u"radio_site.html"_s));
+    FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
+    EXPECT_EQ(trace.endReason, u"group"_s);
+
+    ASSERT_TRUE(loadFixture(u"file_inputs.html"_s));
+    trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
+    EXPECT_TRUE(trace.endReason.startsWith(u"InvalidStateError"_s)) << trace.endReason.toStdString();
+    ASSERT_NE(trace.result(1), nullptr);
+    EXPECT_FALSE(trace.result(1)->filled);
+
+    trace = AutoFillPageAndWait(page(), PadFillPlan(), Product(), 1, {});
+    ASSERT_NE(trace.result(10), nullptr); // "url" is the file input here
+    EXPECT_FALSE(trace.result(10)->filled);
+    EXPECT_FALSE(trace.result(10)->error.isEmpty());
+}
+
+TEST_F(FillWeb, PageScriptsSeeEventsButNotTheFiller)
+{
+    ASSERT_TRUE(loadFixture(u"hostile.html"_s));
+    const FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
+    ASSERT_EQ(trace.outcome, FillTrace::Outcome::Completed);
+    // Bubbling change events reached the page's listener for each element
+    // whose value changed, once per change.
+    const QStringList changed = pageEval(u"window.seen.join(',')"_s).toString().split(u',');
+    EXPECT_EQ(changed, (QStringList { u"t1"_s, u"t"_s, u"d"_s }));
+    EXPECT_EQ(pageEval(u"typeof request"_s).toString(), u"undefined"_s);
+}
+
+TEST_F(FillWeb, FramesAreNeverFilled)
+{
+    ASSERT_TRUE(loadFixture(u"frame.html"_s));
+    QTest::qWaitFor([&] {
+        return pageEval(u"!!document.getElementById('fr').contentDocument.getElementById('inner')"_s)
+            .toBool();
+    });
+    AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
+    EXPECT_EQ(
+        pageEval(u"document.getElementById('fr').contentDocument.getElementById('inner').value"_s).toString(),
+        u"inner"_s);
+}
+
+TEST_F(FillWeb, EveryTitleIsUsedOverRepeatedRuns)
+{
+    ASSERT_TRUE(loadFixture(u"one_form_title.html"_s));
+    FillProfile profile = Website();
+    profile.titles = { u"First"_s, u"Second"_s, u"Third"_s };
+    std::set<QString> seen;
+    for (quint32 seed = 0; seed < 60 && seen.size() < 3; ++seed) {
+        AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, seed, {});
+        seen.insert(values().value(u"t"_s));
+    }
+    EXPECT_EQ(seen, (std::set<QString> { u"First"_s, u"Second"_s, u"Third"_s }));
+}
+
+TEST_F(FillWeb, RunsThatFillNothing)
+{
+    struct Case
+    {
+        const char* label;
+        const FillPlan& plan;
+        FillProfile profile;
+        FillTrace::Outcome outcome;
+        bool message;
+    };
+    FillProfile noProject = Website();
+    noProject.project.clear();
+    FillProfile noTitles = noProject; // the empty list wins over the missing project
+    noTitles.titles.clear();
+    FillProfile noDescriptions = Website();
+    noDescriptions.descriptions.clear();
+    FillProfile feedWithoutDescriptions = Feed();
+    feedWithoutDescriptions.descriptions.clear();
+    FillProfile noFeed = Feed();
+    noFeed.project.clear();
+    FillProfile noFeedNoDescriptions = noFeed; // the feed's empty list also wins
+    noFeedNoDescriptions.descriptions.clear();
+    FillProfile noProduct = Product();
+    noProduct.project.clear();
+    const Case cases[] = {
+        { "no open profile", WebsiteFillPlan(), noProject, FillTrace::Outcome::NoProject, true },
+        { "no titles", WebsiteFillPlan(), noTitles, FillTrace::Outcome::NothingToDraw, false },
+        { "no descriptions", WebsiteFillPlan(), noDescriptions, FillTrace::Outcome::NothingToDraw, false },
+        { "feed without descriptions", FeedFillPlan(), feedWithoutDescriptions,
+            FillTrace::Outcome::NothingToDraw, false },
+        { "no open feed", FeedFillPlan(), noFeed, FillTrace::Outcome::NoProject, true },
+        { "no open feed, no descriptions", FeedFillPlan(), noFeedNoDescriptions,
+            FillTrace::Outcome::NothingToDraw, false },
+        { "no open product", PadFillPlan(), noProduct, FillTrace::Outcome::NoProject, true },
+    };
+    ASSERT_TRUE(loadFixture(u"one_form_title.html"_s));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<QString> messages;
+        const FillTrace trace = AutoFillPageAndWait(
+            page(), c.plan, c.profile, 1, [&](const QString& m) { messages.push_back(m); });
+        EXPECT_EQ(trace.outcome, c.outcome);
+        EXPECT_EQ(trace.roundTrips, 0);
+        EXPECT_EQ(messages, c.message ? std::vector<QString> { kNoProjectMessage } : std::vector<QString> {});
+        EXPECT_EQ(values().value(u"t"_s), u"old"_s);
+    }
+}
+
+TEST_F(FillWeb, PagesWithoutAnHtmlDocument)
+{
+    ASSERT_TRUE(loadFixture(u"pixel.png"_s));
+    FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
+    EXPECT_EQ(trace.outcome, FillTrace::Outcome::NoDocument);
+    EXPECT_EQ(trace.contentType, u"image/png"_s);
+    EXPECT_TRUE(trace.steps.isEmpty());
+
+    ASSERT_TRUE(load(QUrl(u"about:blank"_s)));
+    trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
+    EXPECT_EQ(trace.error, QString());
+    EXPECT_EQ(trace.outcome, FillTrace::Outcome::Completed);
+    EXPECT_EQ(trace.filledCount(), 0);
+}
+
+TEST_F(FillWeb, NamesAndValuesWithQuotesBracketsAndAccents)
+{
+    FillPlan plan;
+    plan.id = u"odd"_s;
+    plan.groups.push_back({ u"odd"_s, 0, 4 });
+    const QString source = u"Value"_s;
+    for (const QString& name : { u"a\"b"_s, u"x[1]'"_s, u"oraș ț"_s, u"</script>"_s })
+        plan.steps.push_back({ FillPrimitive::FillByName, name, source, 0, 1 });
+    const QString value = u"\")}); throw 1; // </script> ă\u2028"_s;
+
+    QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+    page()->setHtml(u"<!DOCTYPE html><form><input id=a name='a\"b'><input id=b name=\"x[1]'\">"
+                    "<input id=c name='oraș ț'><textarea id=d name='</script>'></textarea></form>"_s,
+        QUrl(s_server->url(u"/odd.html"_s)));
+    ASSERT_TRUE(finished.wait(20000));
+    const FillTrace trace = RunFillPlanAndWait(page(), plan, { { source, value } });
+    EXPECT_EQ(trace.outcome, FillTrace::Outcome::Completed);
+    EXPECT_EQ(trace.filledCount(), 4);
+    const QHash<QString, QString> now = values();
+    for (const QString& id : { u"a"_s, u"b"_s, u"c"_s, u"d"_s })
+        EXPECT_EQ(now.value(id), value) << id.toStdString();
+}
+
+} // namespace
+
+TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
+{
+    ASSERT_TRUE(loadFixture(u"smart.html"_s));
+    FillProfile profile = Website();
+    profile.smart = true;
+    const FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, 1, {});
+    ASSERT_EQ(trace.outcome, FillTrace::Outcome::Completed) << trace.error.toStdString();
+    const auto v = values();
+
+    struct Filled
+    {
+        const char* id;
+        QString value;
+        const char* signal; // nullptr: filled by the fixed plan
+    };
+    const Filled filled[] = {
+        { "em", u"ana@site.test"_s, nullptr }, // the hidden field of that name is passed over
+        { "ac", u"ana@site.test"_s, "autocomplete" },
+        { "ty", u"http://site.test/"_s, "type" },
+        { "site", u"http://site.test/"_s, "type" }, // the plan's title step yields to type=url
+        { "lf", u"0740 000 000"_s, "label" },
+        { "wl", u"Cluj"_s, "label" },
+        { "al", u"seo, links"_s, "aria-label" },
+        { "alb", u"Ana Pop"_s, "aria-labelledby" },
+        { "ph", u"Site Title"_s, "placeholder" },
+        { "nm", u"Site description"_s, "name" },
+        { "nb", u"http://site.test/thumb.png"_s, "nearby text" },
+    };
+    QHash<QString, QString> signalOf;
+    for (const SmartFill& f : trace.smartFills)
+        signalOf.insert(f.element.id, f.signal);
+    for (const Filled& f : filled) {
+        SCOPED_TRACE(f.id);
+        const QString id = QString::fromLatin1(f.id);
+        EXPECT_EQ(v.value(id), f.value);
+        if (f.signal)
+            EXPECT_EQ(signalOf.value(id).toStdString(), f.signal);
+        else
+            EXPECT_FALSE(signalOf.contains(id));
+    }
+    // Inside an open shadow root the field is filled too.
+    EXPECT_EQ(pageEval(u"document.getElementById('host').shadowRoot.getElementById('sh').value"_s).toString(),
+        u"http://site.test/rss"_s);
+
+    const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp" };
+    for (const char* id : untouched) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(v.value(QString::fromLatin1(id)).isEmpty()) << v.value(QString::fromLatin1(id)).toStdString();
+    }
+    EXPECT_EQ(v.value(u"pre"_s), u"keep me"_s);
+    EXPECT_EQ(pageEval(u"document.querySelector('iframe').contentDocument.getElementById('inner').value"_s)
+                  .toString(),
+        QString());
+
+    // Smart fills are outlined for the user to check; plan fills are not.
+    EXPECT_FALSE(pageEval(u"document.getElementById('ph').style.outlineStyle"_s).toString().isEmpty());
+    EXPECT_TRUE(pageEval(u"document.getElementById('em').style.outlineStyle"_s).toString().isEmpty());
+
+    // Held-back plan steps say why.
+    QStringList reasons;
+    for (const SkippedFill& s : trace.skippedFills)
+        reasons.append(s.element.id + u':' + s.reason);
+    EXPECT_TRUE(reasons.contains(u"hid:hidden=never"_s)) << reasons.join(u' ').toStdString();
+    EXPECT_TRUE(reasons.contains(u"site:type=url"_s)) << reasons.join(u' ').toStdString();
+    EXPECT_EQ(trace.toJson(WebsiteFillPlan()).value(u"smart"_s).toArray().size(), trace.smartFills.size());
+}
+
+TEST_F(FillWeb, SmartPassIsOffByDefault)
+{
+    ASSERT_TRUE(loadFixture(u"smart.html"_s));
+    const FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
+    const auto v = values();
+    EXPECT_EQ(v.value(u"hid"_s), u"ana@site.test"_s); // the written rule: first of the name
+    EXPECT_EQ(v.value(u"site"_s), u"Site Title"_s);
+    EXPECT_TRUE(v.value(u"ph"_s).isEmpty());
+    EXPECT_TRUE(trace.smartFills.isEmpty());
+    EXPECT_FALSE(trace.toJson(WebsiteFillPlan()).contains(u"smart"_s));
+}
+
+TEST_F(FillWeb, DrawnTextLongerThanTheFieldIsReplacedByOneThatFits)
+{
+    FillProfile profile = Website();
+    profile.titles = { u"A title far too long for the field"_s, u"Fits here"_s, u"Another title that will not fit"_s };
+    profile.descriptions = { u"Handmade garden tools with a warranty"_s };
+    // Whatever title is drawn, the 10-character field gets the longest that fits.
+    for (quint32 seed = 0; seed < 6; ++seed) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(loadFixture(u"maxlength.html"_s));
+        AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, seed, {});
+        const auto v = values();
+        EXPECT_EQ(v.value(u"t"_s), u"Fits here"_s);
+        // No entry fits 20 characters: cut at the last word boundary.
+        EXPECT_EQ(v.value(u"d"_s), u"Handmade garden"_s);
+        EXPECT_EQ(v.value(u"du"_s), u"Handmade garden tools with a warranty"_s);
+    }
+}

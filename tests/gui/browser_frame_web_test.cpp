@@ -1,0 +1,594 @@
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include "common/endpoints.h"
+#include "submission/submission_record.h"
+#include "gui/browser_frame.h"
+#include "support/temp_data_folder.h"
+#include "support/test_server.h"
+
+using namespace velmora;
+using velmora::test::TempDataFolder;
+using velmora::test::TestServer;
+
+namespace {
+
+using Row = std::array<QString, 7>; // the selection list's columns
+
+// The main window as the frame sees it, recording what the frame asks of it.
+class FakeHost final : public FrameHost
+{
+public:
+    std::vector<Row> rows;
+    QString name = QStringLiteral("Shop");
+    QString file;
+    int fills = 0;
+    int progress = -1;
+    bool progressVisible = false;
+    bool busy = false;
+    QString status;
+    QStringList calls;
+    int reports = 0;
+    QString recordAtReport;
+
+    QString directoryCell(int row, int column) const override
+    {
+        return row >= 0 && row < int(rows.size()) ? rows[size_t(row)][size_t(column)] : QString();
+    }
+    QString profileName() const override { return name; }
+    QString profileFile() const override { return file; }
+    void autoFillPage(QWebEnginePage*) override { ++fills; }
+    void setProgressPosition(int position) override { progress = position; }
+    void setProgressVisible(bool visible) override { progressVisible = visible; }
+    void setBusyCursor(bool b) override { busy = b; }
+    void showStatusText(const QString& text) override { status = text; }
+    void setBrowserCommandEnabled(BrowserCommand, bool) override { }
+    void showHomePage() override { calls << QStringLiteral("home"); }
+    void setBrowserMenuVisible(bool visible) override
+    {
+        calls << (visible ? QStringLiteral("menu shown") : QStringLiteral("menu hidden"));
+    }
+    void showProgramTitleCaption() override { calls << QStringLiteral("caption"); }
+    void disableSessionCommands() override { calls << QStringLiteral("commands off"); }
+    void closeProfile() override { calls << QStringLiteral("profile closed"); }
+    void openReport() override
+    {
+        ++reports;
+        QFile f(file);
+        recordAtReport = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+};
+
+// Counts how often a widget is shown.
+class ShowCounter final : public QObject
+{
+public:
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+QString Page(const QString& body)
+{
+    return QStringLiteral("<!doctype html><html><head><title>t</title></head><body style='margin:0'>") + body
+        + QStringLiteral("</body></html>");
+}
+
+class BrowserFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto& s = m_server.server();
+        s.Get(R"(/dir/(\d+)/)", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("home", "text/html");
+        });
+        s.Get(R"(/submit/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(Page(QStringLiteral("<form><input name='title'></form><p>Directory %1</p>")
+                                     .arg(QString::fromStdString(req.matches[1])))
+                                .toStdString(),
+                "text/html");
+        });
+        // Ranks by directory: /dir/N/ ranks N + 4.
+        s.Get("/tbr", [this](const httplib::Request& req, httplib::Response& res) {
+            ++m_rankQueries;
+            const std::string q = req.get_param_value("q");
+            const auto at = q.find("/dir/");
+            const int n = at == std::string::npos ? 0 : q[at + 5] - '0';
+            res.set_content("Rank_1:1:" + std::to_string(n + 4) + "\n", "text/plain");
+        });
+        s.Get("/error500", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content(Page(QStringLiteral("Internal error")).toStdString(), "text/html");
+        });
+        s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/html", [this](size_t, httplib::DataSink& sink) {
+                const std::string start = "<html><body>still loading";
+                sink.write(start.data(), start.size());
+                for (int i = 0; i < 600 && !m_release; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                sink.done();
+                return true;
+            });
+        });
+        s.Get("/target", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(Page(QStringLiteral("pop-up")).toStdString(), "text/html");
+        });
+        // A button over the whole page; a click opens a window after `delay` ms.
+        s.Get("/popup-click", [](const httplib::Request& req, httplib::Response& res) {
+            const std::string delay = req.get_param_value("delay");
+            res.set_content(Page(QStringLiteral("<button style='width:100%;height:400px' onclick=\"if(!window.c){window.c=1;"
+                                                "document.title='clicked';setTimeout(function(){window.open("
+                                                "'/target','_blank','width=300,height=200')},%1)}\">open</button>")
+                                     .arg(QString::fromStdString(delay)))
+                                .toStdString(),
+                "text/html");
+        });
+        s.Get("/popup-timer", [](const httplib::Request& req, httplib::Response& res) {
+            const std::string count = req.get_param_value("count");
+            res.set_content(Page(QStringLiteral("<script>setTimeout(function(){for(var i=0;i<%1;++i)"
+                                                "window.open('/target?'+i)},300)</script>timer")
+                                     .arg(QString::fromStdString(count)))
+                                .toStdString(),
+                "text/html");
+        });
+        s.Get("/dialogs", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(Page(QStringLiteral(
+                                     "<script>alert('a');var c=confirm('b');var p=prompt('c','d');"
+                                     "document.title='done:'+c+':'+p;"
+                                     "document.onkeydown=function(e){"
+                                     "document.title+=(e.ctrlKey?'^':'')+e.key;};"
+                                     "</script><input id='i' autofocus style='width:300px'>"))
+                                .toStdString(),
+                "text/html");
+        });
+        m_server.start();
+        OverrideEndpoint(QLatin1String(endpoint::PageRankHost), m_server.url(QString()));
+        m_host.file = m_data.file(QStringLiteral("arvent/Shop.vlm"));
+        QDir().mkpath(m_data.file(QStringLiteral("arvent")));
+    }
+
+    void TearDown() override
+    {
+        m_release = true;
+        m_frame.reset();
+        ClearEndpointOverrides();
+    }
+
+    // A directory row served by the test server.
+    Row Directory(const QString& title, const QString& rank, const QString& submitPath, int n) const
+    {
+        return {title, m_server.url(QStringLiteral("/dir/%1/").arg(n)), QStringLiteral("English"), rank,
+            QStringLiteral("free"), QStringLiteral("False"), m_server.url(submitPath)};
+    }
+
+    TBrowserFrame& MakeFrame(const FrameBehaviour& behaviour = {})
+    {
+        m_frame = std::make_unique<TBrowserFrame>(&m_host, behaviour);
+        m_frame->resize(900, 600);
+        m_frame->show();
+        return *m_frame;
+    }
+
+    template<typename T>
+    T* Find(const char* name) const
+    {
+        return m_frame->findChild<T*>(QLatin1String(name));
+    }
+    QString LabelText(const char* name) const { return Find<QLabel>(name)->text(); }
+    int Gauge(const char* name) const { return Find<QProgressBar>(name)->value(); }
+    bool Enabled(const char* name) const { return Find<QWidget>(name)->isEnabled(); }
+    bool NoticeShown() const { return Find<QWidget>("PopupPanel")->isVisible(); }
+
+    bool WaitIdle(int ms = 15000)
+    {
+        return QTest::qWaitFor([this] { return !m_frame->IsBusy(); }, ms);
+    }
+
+    void LoadDirect(const QString& path)
+    {
+        QSignalSpy loaded(m_frame->Page(), &QWebEnginePage::loadFinished);
+        m_frame->Page()->load(QUrl(m_server.url(path)));
+        ASSERT_TRUE(loaded.wait(15000));
+    }
+
+    void ClickPage(QPoint at = QPoint(100, 100))
+    {
+        QWidget* proxy = m_frame->Browser()->focusProxy();
+        ASSERT_NE(proxy, nullptr);
+        QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // A click that arrives before the page can take input is lost, so click
+    // the page-wide button until the page has seen one.
+    void ClickButton()
+    {
+        for (int i = 0; i < 25 && PageTitle() != QStringLiteral("clicked"); ++i) {
+            ClickPage();
+            QTest::qWaitFor([this] { return PageTitle() == QStringLiteral("clicked"); }, 200);
+        }
+        ASSERT_EQ(PageTitle(), QStringLiteral("clicked"));
+    }
+
+    void SetBlocking(bool on)
+    {
+        m_data.write(QStringLiteral("options.ini"),
+            QByteArray("[Options]\r\nBlockPopup=") + (on ? "1" : "0") + "\r\n");
+    }
+
+    QString PageTitle() const { return m_frame->Page()->title(); }
+
+    TempDataFolder m_data;
+    TestServer m_server;
+    std::atomic<bool> m_release{false};
+    std::atomic<int> m_rankQueries{0};
+    FakeHost m_host;
+    std::unique_ptr<TBrowserFrame> m_frame;
+};
+
+TEST_F(BrowserFrameTest, ThreeDirectorySessionRecordsEveryOutcomeIncludingTheLast)
+{
+    m_host.rows = {Directory(QStringLiteral("Alpha Directory"), QStringLiteral("3"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta Directory"), QString(), QStringLiteral("/submit/1"), 1),
+        Directory(QStringLiteral("Gamma Directory"), QStringLiteral("7"), QStringLiteral("/submit/2"), 2)};
+    // Gamma's site is gone: its live rank cannot be looked up.
+    m_host.rows[2][1] = m_server.url(QStringLiteral("/missing/"));
+    // Beta was recorded by an earlier session.
+    MarkDirectorySubmitted(m_host.file, QStringLiteral("Beta Directory"));
+
+    TBrowserFrame& frame = MakeFrame();
+    frame.StartSession({0, 1, 2});
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Alpha Directory"));
+    EXPECT_EQ(LabelText("PrText"), QStringLiteral("3/10"));
+    EXPECT_EQ(Gauge("PrControl"), 3);
+    EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("??/10"));
+    EXPECT_EQ(Gauge("PrPos"), 0);
+    EXPECT_EQ(m_rankQueries, 0); // the first directory's live rank is not looked up
+    EXPECT_TRUE(Enabled("NextBtn"));
+    EXPECT_TRUE(Enabled("StopBtn"));
+    EXPECT_FALSE(Enabled("FinishBtn"));
+    EXPECT_TRUE(frame.Page()->url().path().endsWith(QStringLiteral("/submit/0")));
+
+    Find<QPushButton>("NextBtn")->click(); // Alpha: Submitted (the default)
+    EXPECT_EQ(frame.CurrentPosition(), 1);
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Beta Directory"));
+    EXPECT_EQ(LabelText("PrText"), QStringLiteral("/10"));
+    EXPECT_EQ(Gauge("PrControl"), 0); // an empty stored rank
+    EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("5/10"));
+    EXPECT_EQ(Gauge("PrPos"), 5);
+    EXPECT_FALSE(frame.IsBusy()); // Next returned once the page had loaded
+    EXPECT_TRUE(frame.Page()->url().path().endsWith(QStringLiteral("/submit/1")));
+    EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QStringLiteral("Alpha Directory")));
+
+    Find<QRadioButton>("NotSubmitted")->click(); // Beta: its earlier key goes
+    Find<QPushButton>("NextBtn")->click();
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Gamma Directory"));
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file, QStringLiteral("Beta Directory")));
+    EXPECT_TRUE(Find<QRadioButton>("NotSubmitted")->isChecked()); // the choice stays
+    EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("5/10")); // lookup failed: display unchanged
+    EXPECT_EQ(Gauge("PrPos"), 5);
+    EXPECT_FALSE(Enabled("NextBtn"));
+    EXPECT_FALSE(Enabled("StopBtn"));
+    EXPECT_TRUE(Enabled("FinishBtn"));
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file, QStringLiteral("Gamma Directory")));
+
+    Find<QRadioButton>("Submitted")->click();
+    Find<QPushButton>("FinishBtn")->click();
+    EXPECT_EQ(m_host.reports, 1);
+    EXPECT_TRUE(m_host.recordAtReport.contains(QStringLiteral("Gamma Directory=1")));
+    EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QStringLiteral("Alpha Directory")));
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file, QStringLiteral("Beta Directory")));
+    EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QStringLiteral("Gamma Directory")));
+    EXPECT_EQ(frame.CurrentPosition(), 2); // Finish leaves the session where it is
+}
+
+TEST_F(BrowserFrameTest, RecordThatCannotBeWrittenKeepsTheSessionInPlace)
+{
+    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    m_host.file = m_data.file(QStringLiteral("no such folder/Shop.vlm"));
+    TBrowserFrame& frame = MakeFrame();
+    frame.StartSession({0, 1});
+    ASSERT_TRUE(WaitIdle());
+
+    Find<QPushButton>("NextBtn")->click();
+    EXPECT_EQ(frame.CurrentPosition(), 0);
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Alpha"));
+    EXPECT_EQ(LabelText("PrText"), QStringLiteral("1/10"));
+    EXPECT_TRUE(Enabled("NextBtn"));
+    EXPECT_FALSE(Enabled("FinishBtn"));
+    EXPECT_TRUE(m_host.status.contains(QStringLiteral("Unable to write")));
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_TRUE(LabelText("PopupLabel").contains(QStringLiteral("Unable to write")));
+
+    // Once the folder is there, the same Next goes on.
+    m_host.file = m_data.file(QStringLiteral("arvent/Shop.vlm"));
+    Find<QPushButton>("NextBtn")->click();
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Beta"));
+
+    // Finish with an unwritable record does not open the report.
+    m_host.file = m_data.file(QStringLiteral("no such folder/Shop.vlm"));
+    Find<QPushButton>("FinishBtn")->click();
+    EXPECT_EQ(m_host.reports, 0);
+}
+
+TEST_F(BrowserFrameTest, PagesThatHangOrFailDoNotStopTheSession)
+{
+    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Hanging"), QStringLiteral("2"), QStringLiteral("/slow"), 1),
+        Directory(QStringLiteral("Broken"), QStringLiteral("3"), QStringLiteral("/error500"), 2),
+        Directory(QStringLiteral("Last"), QStringLiteral("4"), QStringLiteral("/submit/3"), 3)};
+    TBrowserFrame& frame = MakeFrame();
+    frame.StartSession({0, 1, 2, 3});
+    ASSERT_TRUE(WaitIdle());
+
+    // The page never finishes: the Stop tool button ends Next's wait.
+    bool waiting = false;
+    QTimer::singleShot(1500, &frame, [&] {
+        waiting = frame.IsWaiting();
+        EXPECT_TRUE(Enabled("StopToolBtn"));
+        Find<QToolButton>("StopToolBtn")->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    Find<QPushButton>("NextBtn")->click();
+    EXPECT_TRUE(waiting);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Hanging"));
+
+    Find<QPushButton>("NextBtn")->click(); // the 500 page loads like any other
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Broken"));
+    EXPECT_FALSE(frame.IsBusy());
+
+    Find<QPushButton>("NextBtn")->click();
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Last"));
+    for (const char* title : {"Alpha", "Hanging", "Broken"})
+        EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QLatin1String(title))) << title;
+}
+
+TEST_F(BrowserFrameTest, PageRankServiceThatNeverAnswersLeavesTheDisplay)
+{
+    std::atomic<bool> release{false};
+    TestServer silent;
+    silent.server().Get("/tbr", [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 1200 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        res.set_content("Rank_1:1:9\n", "text/plain");
+    });
+    silent.start();
+    OverrideEndpoint(QLatin1String(endpoint::PageRankHost), silent.url(QString()));
+
+    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    TBrowserFrame& frame = MakeFrame();
+    frame.StartSession({0, 1});
+    ASSERT_TRUE(WaitIdle());
+
+    // While the lookup waits for its time-out the page keeps loading and
+    // the auto-fill runs.
+    const int fillsBefore = m_host.fills;
+    int fillsDuringLookup = -1;
+    QTimer::singleShot(5000, &frame, [&] { fillsDuringLookup = m_host.fills; });
+    Find<QPushButton>("NextBtn")->click();
+    release = true;
+    EXPECT_GT(fillsDuringLookup, fillsBefore);
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Beta"));
+    EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("??/10"));
+    EXPECT_EQ(Gauge("PrPos"), 0);
+    EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QStringLiteral("Alpha")));
+}
+
+TEST_F(BrowserFrameTest, AutoFillNeedsAProfileNameOfTwoCharacters)
+{
+    for (const auto& [name, fills] : {std::pair{QStringLiteral("A"), false}, std::pair{QStringLiteral("AB"), true}}) {
+        SCOPED_TRACE(name.toStdString());
+        m_host.name = name;
+        m_host.fills = 0;
+        m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+            Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+        MakeFrame().StartSession({0, 1});
+        ASSERT_TRUE(WaitIdle());
+        Find<QPushButton>("NextBtn")->click();
+        EXPECT_EQ(m_host.fills > 0, fills);
+    }
+}
+
+TEST_F(BrowserFrameTest, ProgressReportsDriveTheMainWindow)
+{
+    TBrowserFrame& frame = MakeFrame();
+    struct Case
+    {
+        int progress, maximum, bar;
+        bool visible;
+    };
+    for (const Case& c : {Case{50, 200, 25, true}, Case{0, 100, 1, false}, Case{30, 100, 30, true},
+             Case{-1, 100, 1, false}, Case{7, 1, 1, false}, Case{2000000, 4000000, 50, true}}) {
+        SCOPED_TRACE(testing::Message() << c.progress << " of " << c.maximum);
+        m_host.fills = 0;
+        frame.BrowserProgressChange(c.progress, c.maximum);
+        EXPECT_EQ(m_host.progress, c.bar);
+        EXPECT_EQ(m_host.progressVisible, c.visible);
+        EXPECT_EQ(m_host.busy, c.visible);
+        EXPECT_EQ(m_host.fills, c.visible ? 0 : 1); // idle reports fill the page
+    }
+}
+
+TEST_F(BrowserFrameTest, StopEndsTheSessionOnTheMainWindow)
+{
+    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    FrameBehaviour keepProfile;
+    keepProfile.stopClosesProfile = false;
+    for (const auto& [behaviour, closes] : {std::pair{FrameBehaviour{}, true}, std::pair{keepProfile, false}}) {
+        m_host.calls.clear();
+        TBrowserFrame& frame = MakeFrame(behaviour);
+        frame.StartSession({0, 1});
+        ASSERT_TRUE(WaitIdle());
+        Find<QPushButton>("StopBtn")->click();
+        QStringList expected = {QStringLiteral("home"), QStringLiteral("menu hidden"), QStringLiteral("caption"),
+            QStringLiteral("commands off")};
+        if (closes)
+            expected << QStringLiteral("profile closed");
+        EXPECT_EQ(m_host.calls, expected);
+        // Nothing recorded, the session list and its position stay.
+        EXPECT_EQ(frame.SessionSize(), 2);
+        EXPECT_EQ(frame.CurrentPosition(), 0);
+        EXPECT_FALSE(QFile::exists(m_host.file));
+    }
+}
+
+TEST_F(BrowserFrameTest, PopupAfterAClickIsAllowed)
+{
+    SetBlocking(true);
+    TBrowserFrame& frame = MakeFrame();
+    LoadDirect(QStringLiteral("/popup-click?delay=400"));
+    ClickButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Page()->openPopups().size() == 1; }, 10000));
+    EXPECT_FALSE(NoticeShown());
+}
+
+TEST_F(BrowserFrameTest, PopupFromATimerFiveSecondsAfterTheClickIsBlocked)
+{
+    SetBlocking(true);
+    m_host.rows = {Directory(QStringLiteral("Alpha Directory"), QStringLiteral("3"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Links Corner"), QStringLiteral("6"), QStringLiteral("/popup-click?delay=5000"), 1)};
+    TBrowserFrame& frame = MakeFrame();
+    frame.StartSession({0, 1});
+    ASSERT_TRUE(WaitIdle());
+    Find<QPushButton>("NextBtn")->click();
+    ClickButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return NoticeShown(); }, 10000));
+    EXPECT_EQ(LabelText("PopupLabel"), QStringLiteral("Popup blocked"));
+    QTest::qWait(500);
+    EXPECT_TRUE(frame.Page()->openPopups().isEmpty());
+    const QString shots = qEnvironmentVariable("VELMORA_SHOTS");
+    if (!shots.isEmpty())
+        frame.grab().save(shots + QStringLiteral("/browser_frame_popup_blocked.png"));
+
+    // The strip lights up under the mouse.
+    QWidget* panel = Find<QWidget>("PopupPanel");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(panel, &enter);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(255, 236, 185));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panel, &leave);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(255, 251, 240));
+
+    // A click into the page hides the notice.
+    ClickPage(QPoint(50, 500));
+    EXPECT_FALSE(NoticeShown());
+}
+
+TEST_F(BrowserFrameTest, FiftyPopupsFromATimerAreAllBlocked)
+{
+    SetBlocking(true);
+    TBrowserFrame& frame = MakeFrame();
+    LoadDirect(QStringLiteral("/popup-timer?count=50"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return NoticeShown(); }, 10000));
+    QTest::qWait(1000);
+    EXPECT_TRUE(frame.Page()->openPopups().isEmpty());
+    // The page stays usable.
+    LoadDirect(QStringLiteral("/submit/0"));
+    EXPECT_TRUE(frame.Page()->url().path().endsWith(QStringLiteral("/submit/0")));
+}
+
+TEST_F(BrowserFrameTest, WithoutBlockingTheNoticeNeverShows)
+{
+    SetBlocking(false);
+    TBrowserFrame& frame = MakeFrame();
+    ShowCounter counter;
+    Find<QWidget>("PopupPanel")->installEventFilter(&counter);
+    LoadDirect(QStringLiteral("/popup-timer?count=2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Page()->openPopups().size() == 2; }, 10000));
+    LoadDirect(QStringLiteral("/popup-click?delay=1500"));
+    ClickButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Page()->openPopups().size() == 3; }, 10000));
+    EXPECT_EQ(counter.shows, 0);
+}
+
+TEST_F(BrowserFrameTest, BlockingIsReadAtEveryRequest)
+{
+    TBrowserFrame& frame = MakeFrame();
+    SetBlocking(false);
+    EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() - 5000), TBrowserFrame::NewWindowResult::Default);
+    SetBlocking(true);
+    EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() - 5000), TBrowserFrame::NewWindowResult::Block);
+    EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() - 400), TBrowserFrame::NewWindowResult::Allow);
+    // The tick count wraps; only the difference counts.
+    EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() + 10), TBrowserFrame::NewWindowResult::Block);
+    m_data.write(QStringLiteral("options.ini"), QByteArray());
+    EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() - 5000), TBrowserFrame::NewWindowResult::Default);
+}
+
+TEST_F(BrowserFrameTest, PageDialogsAndCtrlNAreSwallowed)
+{
+    TBrowserFrame& frame = MakeFrame();
+    LoadDirect(QStringLiteral("/dialogs"));
+    EXPECT_EQ(PageTitle(), QStringLiteral("done:false:null"));
+
+    // Ctrl+N never reaches the page; other keys do and count as user input.
+    QWidget* proxy = frame.Browser()->focusProxy();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_FALSE(frame.LastUserAction().has_value());
+    QKeyEvent ctrlN(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, QStringLiteral("n"));
+    EXPECT_TRUE(QApplication::sendEvent(proxy, &ctrlN));
+    EXPECT_FALSE(frame.LastUserAction().has_value());
+    QTest::keyClick(proxy, Qt::Key_X);
+    EXPECT_TRUE(frame.LastUserAction().has_value());
+    EXPECT_TRUE(frame.Page()->openPopups().isEmpty());
+}
+
+TEST_F(BrowserFrameTest, CatalogueAndProgramDifferences)
+{
+    m_data.write(QStringLiteral("options.ini"), "[Language]\r\nSelected=Romanian\r\n");
+    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    FrameBehaviour pad;
+    pad.lookupFirstLiveRank = true;
+    pad.readNotSubmittedKey = false;
+    pad.infoGroupCaption = QStringLiteral("Site Info:");
+    pad.toolButtonCaptions = true;
+    for (const auto& [behaviour, notSubmitted, liveRank] :
+        {std::tuple{FrameBehaviour{}, QStringLiteral("Netrimis"), QStringLiteral("??/10")},
+            std::tuple{pad, QStringLiteral("Not submitted"), QStringLiteral("5/10")}}) {
+        SCOPED_TRACE(notSubmitted.toStdString());
+        TBrowserFrame& frame = MakeFrame(behaviour);
+        const QString shots = qEnvironmentVariable("VELMORA_SHOTS");
+        if (!shots.isEmpty() && behaviour.toolButtonCaptions)
+            frame.grab().save(shots + QStringLiteral("/browser_frame_captions.png"));
+        frame.ApplyCatalogue();
+        EXPECT_EQ(Find<QPushButton>("NextBtn")->text(), QStringLiteral(" Următorul     "));
+        EXPECT_EQ(Find<QRadioButton>("NotSubmitted")->text(), notSubmitted);
+        EXPECT_EQ(Find<QGroupBox>("InfoGroup")->title(), QStringLiteral("Informații director:"));
+        frame.StartSession({1, 0});
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(LabelText("PrLbl"), liveRank);
+    }
+}
+
+} // namespace

@@ -1,0 +1,349 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include "common/data_folder.h"
+#include "common/endpoints.h"
+#include "common/ini_file.h"
+#include "submission/submission_record.h"
+#include "website/arvent_program.h"
+#include "gui/browser_frame.h"
+#include "gui/home_frame.h"
+#include "gui/main_window.h"
+#include "gui/select_directories.h"
+#include "gui/submission_report.h"
+#include "website/website_info.h"
+#include "support/temp_data_folder.h"
+#include "support/test_server.h"
+
+using namespace velmora;
+using velmora::test::TempDataFolder;
+using velmora::test::TestServer;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto& s = m_server.server();
+        s.Get(R"(/dir/(\d+)/)",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("home", "text/html"); });
+        s.Get(R"(/submit/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("<!doctype html><html><body><h3>Directory " + std::string(req.matches[1])
+                    + "</h3><form>Title <input name='title'><br>URL <input name='url'><br>"
+                      "Description <textarea name='description'></textarea></form></body></html>",
+                "text/html");
+        });
+        s.Get("/tbr", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("Rank_1:1:6\n", "text/plain");
+        });
+        m_server.start();
+        OverrideEndpoint(QLatin1String(endpoint::PageRankHost), m_server.url(QString()));
+
+        EnsureDataFolder();
+        QByteArray csv = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
+        const char* titles[] = { "Alpha Directory", "Beta Directory", "Gamma Directory", "Delta Directory" };
+        for (int i = 0; i < 4; ++i)
+            csv += QByteArray(titles[i]) + "|" + m_server.url(QStringLiteral("/dir/%1/").arg(i)).toUtf8()
+                + "|" + m_server.url(QStringLiteral("/submit/%1").arg(i)).toUtf8() + "|"
+                + QByteArray::number(i + 2) + "|English|free|0\r\n";
+        m_data.write(QStringLiteral("db/Arvent.csv"), csv);
+
+        m_windows = std::make_unique<ArventWindows>();
+        Main()->show();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        m_windows.reset();
+        ClearEndpointOverrides();
+    }
+
+    TArvent* Main() const { return m_windows->MainWindow(); }
+    TBrowserFrame* Frame() const { return Main()->BrowserFrame(); }
+    TSelectDirectories* Select() const { return m_windows->SelectionWindow(); }
+    TWebsiteInfo* Details() const { return m_windows->DetailsWindow(); }
+
+    template <typename T> static T* In(const QObject* parent, const char* name)
+    {
+        T* child = parent->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QToolButton* Tool(const char* name) const { return In<QToolButton>(Main(), name); }
+    QAction* Action(const char* name) const { return In<QAction>(Main(), name); }
+    bool BrowserMenuShown() const { return In<QMenu>(Main(), "Browser1")->menuAction()->isVisible(); }
+    QString FrameLabel(const char* name) const { return In<QLabel>(Frame(), name)->text(); }
+
+    QString PageHeading() const
+    {
+        QString heading;
+        bool done = false;
+        Frame()->Page()->runJavaScript(
+            QStringLiteral("document.querySelector('h3') ? document.querySelector('h3').textContent : ''"),
+            [&](const QVariant& v) {
+                heading = v.toString();
+                done = true;
+            });
+        QTest::qWaitFor([&] { return done; }, 5000);
+        return heading;
+    }
+
+    bool WaitIdle() const
+    {
+        return QTest::qWaitFor([this] { return !Frame()->IsBusy(); }, 15000);
+    }
+
+    void Tick(int row) const
+    {
+        auto* view = In<QTableView>(Select(), "DirectoryList");
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(view->model()->index(row, 0));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    }
+
+    // Runs `inside` once the next modal window has started, then lets the
+    // action that opens it run.
+    static void WhileModal(const std::function<void()>& inside, const std::function<void()>& action)
+    {
+        QTimer::singleShot(0, [inside] {
+            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            inside();
+        });
+        action();
+    }
+
+    // Creates and fills a profile in the details window, the way a user does.
+    void CreateProfile(const QString& name) const
+    {
+        Details()->show();
+        In<QLineEdit>(Details(), "arventName")->setText(name);
+        In<QPushButton>(Details(), "CreateBtn")->click();
+        In<QLineEdit>(Details(), "WebsiteUrl")->setText(QStringLiteral("http://shop.example/"));
+        In<QLineEdit>(Details(), "WebsiteTitle")->setText(QStringLiteral("Best Shop"));
+        In<QToolButton>(Details(), "AddTitleBtn")->click();
+        In<QLineEdit>(Details(), "WebsiteDescription")->setText(QStringLiteral("A shop for everything"));
+        In<QToolButton>(Details(), "AddDescBtn")->click();
+    }
+
+    TempDataFolder m_data;
+    TestServer m_server;
+    std::unique_ptr<ArventWindows> m_windows;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithDefaultCaptionsAndCommands)
+{
+    EXPECT_EQ(Main()->windowTitle(), QStringLiteral("Arvent  5.5"));
+    EXPECT_EQ(Action("HomeTB")->text(), QStringLiteral("   Home  "));
+    EXPECT_EQ(Action("ArventSelectTB")->text(), QStringLiteral(" Select Directories"));
+    EXPECT_FALSE(Tool("HomeTB")->icon().isNull());
+    EXPECT_FALSE(Tool("ArventReportTB")->icon().isNull());
+    EXPECT_TRUE(Tool("HomeTB")->isEnabled());
+    EXPECT_TRUE(Tool("ArventDetailsTB")->isEnabled());
+    for (const char* off : { "ArventSelectTB", "ArventSubmitTB", "ArventReportTB" })
+        EXPECT_FALSE(Tool(off)->isEnabled()) << off;
+    for (const char* off : { "SelectDirectories1", "SubmitWebsite1", "GenerateSubmissionReport1" })
+        EXPECT_FALSE(Action(off)->isEnabled()) << off;
+    EXPECT_EQ(Action("Exit1")->text(), QStringLiteral("Quit"));
+    EXPECT_EQ(Action("Exit1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+X")));
+    EXPECT_EQ(Action("Home1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+    EXPECT_EQ(Action("SelectDirectories1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(Action("Back1")->shortcut(), QKeySequence(QStringLiteral("Alt+Backspace")));
+    EXPECT_EQ(Action("Stop1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Del")));
+    EXPECT_FALSE(BrowserMenuShown());
+    EXPECT_TRUE(Main()->HomeFrame()->isVisible());
+    EXPECT_FALSE(Frame()->isVisible());
+    EXPECT_FALSE(Main()->ProgressBar()->isVisible());
+
+    // Resizing: panel 1 and the progress bar follow the status bar's width.
+    Main()->resize(1000, 640);
+    QCoreApplication::processEvents();
+    const int offset = Main()->statusBar()->width() - 200;
+    EXPECT_EQ(Main()->StatusPanel(1)->width(), offset);
+    EXPECT_EQ(Main()->ProgressBar()->x(), offset);
+    Main()->grab().save(QStringLiteral("/work/shots/arvent_main_home.png"));
+
+    Main()->close();
+    EXPECT_TRUE(Main()->LauncherRequested()) << "closing starts the launcher even without a profile";
+}
+
+TEST_F(MainWindowTest, HandTickingEnablesSubmitAndTheBrowserMenu)
+{
+    Select()->show();
+    Tick(1);
+    EXPECT_TRUE(Tool("ArventSubmitTB")->isEnabled());
+    EXPECT_TRUE(Action("SubmitWebsite1")->isEnabled());
+    EXPECT_TRUE(BrowserMenuShown());
+    EXPECT_TRUE(Tool("ArventReportTB")->isEnabled());
+    Tick(1);
+    EXPECT_FALSE(Tool("ArventSubmitTB")->isEnabled());
+    EXPECT_FALSE(Action("SubmitWebsite1")->isEnabled());
+    EXPECT_FALSE(BrowserMenuShown());
+    EXPECT_TRUE(Action("GenerateSubmissionReport1")->isEnabled());
+    Select()->reject();
+}
+
+TEST_F(MainWindowTest, SubmitWithoutSessionOpensSelectionThenShowsHome)
+{
+    // One directory ticked and the selection closed: Submit is usable, but
+    // there is no session yet.
+    Select()->show();
+    Tick(1);
+    Select()->reject();
+    ASSERT_TRUE(Tool("ArventSubmitTB")->isEnabled());
+    WhileModal(
+        [this] {
+            Tick(0);
+            In<QPushButton>(Select(), "NextBtn")->click();
+        },
+        [this] { Tool("ArventSubmitTB")->click(); });
+    // The session is prepared, but this Submit ends on the home page.
+    EXPECT_EQ(Frame()->SessionSize(), 2);
+    EXPECT_FALSE(Main()->SessionShown());
+    EXPECT_FALSE(BrowserMenuShown());
+    EXPECT_FALSE(Tool("ArventReportTB")->isEnabled());
+
+    Tool("ArventSubmitTB")->click();
+    EXPECT_TRUE(Main()->SessionShown());
+    EXPECT_TRUE(BrowserMenuShown());
+    EXPECT_TRUE(Tool("ArventReportTB")->isEnabled());
+    EXPECT_EQ(FrameLabel("CurrentDir"), QStringLiteral("Alpha Directory"));
+    EXPECT_TRUE(WaitIdle());
+}
+
+TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
+{
+    CreateProfile(QStringLiteral("Shop"));
+    const QString file = m_data.file(QStringLiteral("arvent/Shop.vlm"));
+    // The record from an earlier session: Beta is done.
+    MarkDirectorySubmitted(file, QStringLiteral("Beta Directory"));
+
+    WhileModal(
+        [this] {
+            In<QRadioButton>(Select(), "SelectDirNotSubRadio")->click();
+            In<QPushButton>(Select(), "NextBtn")->click();
+        },
+        [this] { In<QPushButton>(Details(), "NextBtn")->click(); });
+    EXPECT_EQ(Main()->windowTitle(), QStringLiteral("Arvent [ Shop ]"));
+    ASSERT_EQ(Frame()->SessionSize(), 3);
+    EXPECT_TRUE(Main()->SessionShown());
+    EXPECT_TRUE(BrowserMenuShown());
+    for (const char* on : { "ArventSelectTB", "ArventSubmitTB", "ArventReportTB" })
+        EXPECT_TRUE(Tool(on)->isEnabled()) << on;
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(FrameLabel("CurrentDir"), QStringLiteral("Alpha Directory"));
+    EXPECT_EQ(FrameLabel("PrText"), QStringLiteral("2/10"));
+    EXPECT_EQ(FrameLabel("PrLbl"), QStringLiteral("??/10"));
+
+    In<QPushButton>(Frame(), "NextBtn")->click();
+    EXPECT_EQ(FrameLabel("CurrentDir"), QStringLiteral("Gamma Directory"));
+    EXPECT_EQ(FrameLabel("PrLbl"), QStringLiteral("6/10"));
+    EXPECT_EQ(PageHeading(), QStringLiteral("Directory 2"));
+
+    // Home keeps the session; Submit shows it again at the same directory.
+    Tool("HomeTB")->click();
+    EXPECT_FALSE(Main()->SessionShown());
+    EXPECT_FALSE(BrowserMenuShown());
+    Tool("ArventSubmitTB")->click();
+    EXPECT_TRUE(Main()->SessionShown());
+    EXPECT_EQ(Frame()->CurrentPosition(), 1);
+    EXPECT_EQ(FrameLabel("CurrentDir"), QStringLiteral("Gamma Directory"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(PageHeading(), QStringLiteral("Directory 2"));
+    // The page was filled from the profile when it had loaded.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            bool done = false;
+            Frame()->Page()->runJavaScript(QStringLiteral("document.getElementsByName('title')[0].value"),
+                [&done](const QVariant& v) { done = v.toString() == u"Best Shop"; });
+            QTest::qWait(50);
+            return done;
+        },
+        10000));
+
+    // Progress of the page drives the main window's bar.
+    Frame()->BrowserProgressChange(50, 200);
+    EXPECT_EQ(Main()->ProgressBar()->value(), 25);
+    EXPECT_TRUE(Main()->ProgressBar()->isVisible());
+    Main()->grab().save(QStringLiteral("/work/shots/arvent_main_session.png"));
+    Frame()->BrowserProgressChange(0, 0);
+    EXPECT_FALSE(Main()->ProgressBar()->isVisible());
+
+    In<QPushButton>(Frame(), "NextBtn")->click();
+    EXPECT_EQ(FrameLabel("CurrentDir"), QStringLiteral("Delta Directory"));
+    EXPECT_TRUE(In<QPushButton>(Frame(), "FinishBtn")->isEnabled());
+
+    // Finish records the last directory, then opens the report.
+    WhileModal([this] { m_windows->ReportWindow()->reject(); },
+        [this] { In<QPushButton>(Frame(), "FinishBtn")->click(); });
+    for (const char* title : { "Alpha Directory", "Beta Directory", "Gamma Directory", "Delta Directory" })
+        EXPECT_TRUE(IsDirectorySubmitted(file, QString::fromLatin1(title))) << title;
+}
+
+TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
+{
+    m_data.write(QStringLiteral("options.ini"), "[Language]\r\nSelected=Romanian\r\n");
+    Main()->hide();
+    Main()->show();
+    EXPECT_EQ(Action("Exit1")->text(), QStringLiteral("Ieșire"));
+    EXPECT_EQ(Action("ArventSubmitTB")->text(), QStringLiteral("Trimite site-ul"));
+    EXPECT_EQ(In<QMenu>(Main(), "Go1")->title(), QStringLiteral("Navigare"));
+    EXPECT_EQ(In<QPushButton>(Frame(), "StopBtn")->text(), QStringLiteral("Oprire"));
+    Select()->show();
+    EXPECT_EQ(Select()->windowTitle(), QStringLiteral("Selectează directoarele"));
+    EXPECT_EQ(In<QRadioButton>(Select(), "SelectDirNotSubRadio")->text(),
+        QStringLiteral("Selectează toate directoarele netrimise"));
+    Select()->grab().save(QStringLiteral("/work/shots/select_directories_romanian.png"));
+    Select()->reject();
+    QCoreApplication::processEvents();
+    Main()->grab().save(QStringLiteral("/work/shots/arvent_main_home_romanian.png"));
+}
+
+TEST_F(MainWindowTest, StopEndsTheSessionAndClosesTheProfile)
+{
+    CreateProfile(QStringLiteral("Shop"));
+    Details()->close();
+    Select()->show();
+    Tick(0);
+    Tick(1);
+    In<QPushButton>(Select(), "NextBtn")->click();
+    ASSERT_TRUE(Main()->SessionShown());
+    ASSERT_TRUE(WaitIdle());
+
+    In<QPushButton>(Frame(), "StopBtn")->click();
+    EXPECT_FALSE(Main()->SessionShown());
+    EXPECT_FALSE(BrowserMenuShown());
+    EXPECT_EQ(Main()->windowTitle(), QStringLiteral("Arvent"));
+    for (const char* off : { "ArventSelectTB", "ArventSubmitTB", "ArventReportTB" })
+        EXPECT_FALSE(Tool(off)->isEnabled()) << off;
+    for (const char* off : { "SelectDirectories1", "SubmitWebsite1", "GenerateSubmissionReport1" })
+        EXPECT_FALSE(Action(off)->isEnabled()) << off;
+    EXPECT_TRUE(Details()->ProjectName().isEmpty());
+    EXPECT_TRUE(In<QLineEdit>(Details(), "WebsiteUrl")->text().isEmpty());
+    // The session list stays: nothing was recorded.
+    EXPECT_EQ(Frame()->SessionSize(), 2);
+    EXPECT_FALSE(IsDirectorySubmitted(
+        m_data.file(QStringLiteral("arvent/Shop.vlm")), QStringLiteral("Alpha Directory")));
+}

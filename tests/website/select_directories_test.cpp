@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+
+#include "common/data_folder.h"
+#include "submission/submission_record.h"
+#include "website/arvent_program.h"
+#include "submission/directory_selection.h"
+#include "browser/fill_engine.h"
+#include "submission/fill_plan.h"
+#include "gui/select_directories.h"
+#include "support/temp_data_folder.h"
+
+using namespace velmora;
+
+namespace {
+
+class FakeProgram final : public SubmissionProgram
+{
+public:
+    QString name;
+    const ProgramTraits& Traits() const override { return ArventTraits(); }
+    QDialog* DetailsWindow() const override { return nullptr; }
+    QString ProfileName() const override { return name; }
+    void CloseProfile() override { }
+    const FillPlan& Plan() const override { return WebsiteFillPlan(); }
+    FillProfile CurrentFillProfile() const override { return {}; }
+    void FillReportProfile(ReportInput&) const override { }
+};
+
+class FakeHost final : public SelectionHost
+{
+public:
+    QList<int> ticks;
+    QList<QList<int>> sessions;
+    QList<bool> pages;
+    int sessionSize = 0;
+    void DirectoriesTicked(int count) override { ticks << count; }
+    void StartSession(const QList<int>& rows) override
+    {
+        sessions << rows;
+        sessionSize = int(rows.size());
+    }
+    int SessionSize() const override { return sessionSize; }
+    void ShowSessionPage(bool session) override { pages << session; }
+};
+
+struct Row
+{
+    const char* title;
+    const char* language;
+    const char* pageRank;
+    const char* type;
+    const char* registration;
+};
+
+// Registration is stored as "1"/"0" and shown as "True"/"False".
+QByteArray StoredBoolean(const char* shown)
+{
+    const QByteArray s(shown);
+    return s == "True" ? "1" : s == "False" ? "0" : s;
+}
+
+QByteArray Database(const std::vector<Row>& rows)
+{
+    QByteArray csv = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
+    int i = 0;
+    for (const Row& r : rows) {
+        csv += QByteArray(r.title) + "|http://d" + QByteArray::number(i) + ".example/|http://d"
+            + QByteArray::number(i) + ".example/submit|" + r.pageRank + "|" + r.language + "|" + r.type + "|"
+            + StoredBoolean(r.registration) + "\r\n";
+        ++i;
+    }
+    return csv;
+}
+
+class SelectionTest : public ::testing::Test
+{
+protected:
+    test::TempDataFolder data;
+    FakeProgram program;
+    FakeHost host;
+    std::unique_ptr<TSelectDirectories> window;
+
+    void Open(const std::vector<Row>& rows)
+    {
+        data.write(QStringLiteral("db/Arvent.csv"), Database(rows));
+        window = std::make_unique<TSelectDirectories>(program);
+        window->SetHost(&host);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    template <typename T> T* Find(const char* name)
+    {
+        T* child = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QString Text(const char* label) { return Find<QLabel>(label)->text(); }
+    bool NextEnabled() { return Find<QPushButton>("NextBtn")->isEnabled(); }
+    // On the indicator: a click beyond a short caption misses the button.
+    void Click(const char* radio)
+    {
+        QRadioButton* r = Find<QRadioButton>(radio);
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+    }
+    void Choose(const char* combo, const QString& text)
+    {
+        QComboBox* c = Find<QComboBox>(combo);
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << combo << " has no " << text.toStdString();
+        c->setCurrentIndex(i);
+    }
+    // Ticks a row's check box with the mouse, as the user does.
+    void Tick(int row)
+    {
+        auto* view = Find<QTableView>("DirectoryList");
+        view->scrollTo(view->model()->index(row, 0));
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(view->model()->index(row, 0));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    }
+    void Submitted(const QStringList& titles)
+    {
+        EnsureDataFolder();
+        program.name = QStringLiteral("site");
+        for (const QString& t : titles)
+            MarkDirectorySubmitted(program.ProfileFile(), t);
+    }
+    QList<int> Checked() { return window->CheckedRows(); }
+};
+
+} // namespace
+
+TEST(SelectionRules, MatchingIsExactAsDocumented)
+{
+    const SelectionFilter filter { QStringLiteral("English"), QStringLiteral("3"), QStringLiteral("Paid"),
+        QStringLiteral("True") };
+    struct Case
+    {
+        const char* what;
+        FilterCells cells;
+        bool match;
+    };
+    auto cells = [](const char* l, const char* p, const char* t, const char* r) {
+        return FilterCells { QString::fromUtf8(l), QString::fromUtf8(p), QString::fromUtf8(t),
+            QString::fromUtf8(r) };
+    };
+    const Case cases[] = {
+        { "all equal, type stored lower case", cells("English", "3", "paid", "True"), true },
+        { "type stored as chosen", cells("English", "3", "Paid", "True"), false },
+        { "language in other case", cells("english", "3", "paid", "True"), false },
+        { "language with a blank", cells("English ", "3", "paid", "True"), false },
+        { "other page rank", cells("English", "4", "paid", "True"), false },
+        { "empty page rank", cells("English", "", "paid", "True"), false },
+        { "registration false", cells("English", "3", "paid", "False"), false },
+        { "registration empty", cells("English", "3", "paid", ""), false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesFilter(c.cells, filter), c.match) << c.what;
+
+    SelectionFilter noReg = filter;
+    noReg.registration = QStringLiteral("False");
+    EXPECT_FALSE(MatchesFilter(cells("English", "3", "paid", ""), noReg)) << "empty matches neither choice";
+    EXPECT_TRUE(MatchesFilter(cells("English", "3", "paid", "False"), noReg));
+}
+
+TEST(SelectionRules, LanguageItemsKeepCaseVariantsAndSort)
+{
+    const QStringList merged = MergeLanguageItems({ QStringLiteral("German") },
+        { QStringLiteral("English"), QStringLiteral("english"), QStringLiteral("German "),
+            QStringLiteral("English"), QStringLiteral("Dutch") });
+    EXPECT_EQ(merged,
+        (QStringList { QStringLiteral("Dutch"), QStringLiteral("English"), QStringLiteral("english"),
+            QStringLiteral("German") }));
+}
+
+TEST_F(SelectionTest, LargeDatabaseCountsAndSelectAll)
+{
+    std::vector<Row> rows(1200, Row { "Dir", "English", "2", "free", "False" });
+    Open(rows);
+    EXPECT_EQ(Text("Total"), QStringLiteral("1200"));
+    EXPECT_EQ(Text("Selected"), QStringLiteral("0"));
+    EXPECT_FALSE(NextEnabled());
+    Click("SelectAllDirectoriesRadio");
+    EXPECT_EQ(Text("Selected"), QStringLiteral("1200"));
+    EXPECT_TRUE(NextEnabled());
+    Click("SelectNoneRadio");
+    EXPECT_EQ(Text("Selected"), QStringLiteral("0"));
+    EXPECT_FALSE(NextEnabled());
+}
+
+TEST_F(SelectionTest, HandTickingCountsAndTellsTheMainWindow)
+{
+    Open({ { "A", "English", "1", "free", "True" }, { "B", "English", "2", "free", "True" },
+        { "C", "English", "3", "free", "True" } });
+    Tick(1);
+    EXPECT_EQ(Text("Selected"), QStringLiteral("1"));
+    EXPECT_FALSE(NextEnabled()) << "one directory is no session";
+    EXPECT_EQ(host.ticks.last(), 1);
+    Tick(2);
+    EXPECT_EQ(Text("Selected"), QStringLiteral("2"));
+    EXPECT_TRUE(NextEnabled());
+    Tick(1);
+    Tick(2);
+    EXPECT_EQ(Text("Selected"), QStringLiteral("0"));
+    EXPECT_EQ(host.ticks.last(), 0);
+}
+
+TEST_F(SelectionTest, SubmittedRecordDrivesQuickSelections)
+{
+    Open({ { "Alpha", "English", "1", "free", "True" }, { "Beta", "English", "1", "free", "True" },
+        { "Gamma", "English", "1", "free", "True" }, { "Delta", "English", "1", "free", "True" } });
+    // No open profile: nothing counts as submitted.
+    Click("SelectDirNotSubRadio");
+    EXPECT_EQ(Checked(), (QList<int> { 0, 1, 2, 3 }));
+    Click("SelectAllSubmitted");
+    EXPECT_TRUE(Checked().isEmpty());
+
+    Submitted({ QStringLiteral("Beta"), QStringLiteral("delta") }); // record keys match without case
+    Click("SelectDirNotSubRadio");
+    EXPECT_EQ(Checked(), (QList<int> { 0, 2 }));
+    Click("SelectAllSubmitted");
+    EXPECT_EQ(Checked(), (QList<int> { 1, 3 }));
+    EXPECT_EQ(Text("Selected"), QStringLiteral("2"));
+}
+
+TEST_F(SelectionTest, FilteredSelectionsAmongNotSubmittedAndAll)
+{
+    Open({ { "A", "English", "3", "paid", "True" }, { "B", "English", "3", "Paid", "True" },
+        { "C", "english", "3", "paid", "True" }, { "D", "English", "3", "paid", "" },
+        { "E", "English", "3", "paid", "True" }, { "F", "English", "4", "paid", "True" } });
+    // Case variants of a language are separate entries.
+    QComboBox* languages = Find<QComboBox>("LanguageCombo");
+    ASSERT_EQ(languages->count(), 2);
+    EXPECT_EQ(Find<QComboBox>("LangAllCombo")->count(), 2);
+    EXPECT_FALSE(languages->isEnabled());
+
+    Submitted({ QStringLiteral("E") });
+    Click("AdvancedSelectionRadio");
+    EXPECT_TRUE(languages->isEnabled());
+    EXPECT_FALSE(Find<QComboBox>("LangAllCombo")->isEnabled());
+    Choose("LanguageCombo", QStringLiteral("English"));
+    Choose("PageRankCombo", QStringLiteral("3"));
+    Choose("SubmissionTypeCombo", QStringLiteral("Paid"));
+    Choose("RegistrationRequiredCombo", QStringLiteral("True"));
+    EXPECT_EQ(Checked(), (QList<int> { 0 })) << "E is submitted, B's type is not lower case";
+
+    Click("SelectAllRadio");
+    EXPECT_FALSE(languages->isEnabled());
+    Choose("LangAllCombo", QStringLiteral("English"));
+    Choose("PrAllCombo", QStringLiteral("3"));
+    Choose("TypeAllCombo", QStringLiteral("Paid"));
+    Choose("RegAllCombo", QStringLiteral("True"));
+    EXPECT_EQ(Checked(), (QList<int> { 0, 4 })) << "submitted or not";
+    Choose("LangAllCombo", QStringLiteral("english"));
+    EXPECT_EQ(Checked(), (QList<int> { 2 }));
+
+    Click("SelectAllDirectoriesRadio");
+    EXPECT_FALSE(Find<QComboBox>("LangAllCombo")->isEnabled());
+    EXPECT_FALSE(languages->isEnabled());
+}
+
+TEST_F(SelectionTest, NextHandsCheckedRowsAndClosingFollowsTheSession)
+{
+    Open({ { "A", "English", "1", "free", "True" }, { "B", "English", "", "free", "True" },
+        { "C", "English", "3", "free", "True" } });
+    Tick(0);
+    window->reject();
+    ASSERT_EQ(host.pages.size(), 1);
+    EXPECT_FALSE(host.pages.last()) << "fewer than two: home page";
+    EXPECT_TRUE(host.sessions.isEmpty());
+
+    window->show();
+    Tick(2);
+    QTest::mouseClick(Find<QPushButton>("NextBtn"), Qt::LeftButton);
+    ASSERT_EQ(host.sessions.size(), 1);
+    EXPECT_EQ(host.sessions.last(), (QList<int> { 0, 2 }));
+    EXPECT_TRUE(host.pages.last());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->Cell(2, ListSubmitForm), QStringLiteral("http://d2.example/submit"));
+    EXPECT_EQ(window->Cell(1, ListPageRank), QString());
+}
+
+TEST_F(SelectionTest, MissingOrEmptyDatabaseChecksNothing)
+{
+    window = std::make_unique<TSelectDirectories>(program);
+    window->SetHost(&host);
+    window->show();
+    EXPECT_EQ(Text("Total"), QStringLiteral("0"));
+    Click("SelectAllDirectoriesRadio");
+    Click("SelectDirNotSubRadio");
+    EXPECT_EQ(Text("Selected"), QStringLiteral("0"));
+    EXPECT_FALSE(NextEnabled());
+}
+
+TEST_F(SelectionTest, Screenshot)
+{
+    Open({ { "Free Web Directory", "English", "3", "free", "True" },
+        { "Open Links", "German", "2", "paid", "False" }, { "Best Sites", "English", "", "free", "" } });
+    Click("SelectDirNotSubRadio");
+    window->grab().save(QStringLiteral("/work/shots/select_directories.png"));
+}

@@ -1,0 +1,122 @@
+#include "website/arvent_program.h"
+
+#include "browser/fill_engine.h"
+#include "submission/fill_plan.h"
+#include "gui/main_window.h"
+#include "submission/report_generator.h"
+#include "gui/select_directories.h"
+#include "gui/submission_report.h"
+#include "website/website_info.h"
+
+namespace velmora {
+
+namespace {
+
+ProgramTraits MakeArventTraits()
+{
+    ProgramTraits t;
+    t.applicationTitle = QStringLiteral("Arvent");
+    t.captionName = QStringLiteral("Arvent");
+    t.databaseFile = QStringLiteral("db/Arvent.csv");
+    t.profileFolder = QStringLiteral("arvent/");
+    t.reportWindowName = QStringLiteral("TArventSubmissionReport");
+    t.reportLabelSection = QStringLiteral("SubmissionReport");
+
+    MainWindowTexts& m = t.mainWindow;
+    m.section = QStringLiteral("ArventMain");
+    m.designCaption = QStringLiteral("Arvent");
+    m.homeTool = { QStringLiteral("HomeTB"), QStringLiteral("HomeTb"), QStringLiteral("   Home  ") };
+    m.detailsTool = { QStringLiteral("ArventDetailsTB"), QStringLiteral("ArventDetailsTB"),
+        QStringLiteral("Website details") };
+    m.selectTool = { QStringLiteral("ArventSelectTB"), QStringLiteral("ArventSelectTb"),
+        QStringLiteral(" Select Directories") };
+    m.submitTool = { QStringLiteral("ArventSubmitTB"), QStringLiteral("ArventSubmitTb"),
+        QStringLiteral(" Submit Website") };
+    m.reportTool = { QStringLiteral("ArventReportTB"), QStringLiteral("ArventReportTB"),
+        QStringLiteral(" Submission Report") };
+    m.detailsItem = { QStringLiteral("Websitedetails1"), QStringLiteral("WebsiteDetails1"),
+        QStringLiteral("Website details") };
+    m.selectItem = { QStringLiteral("SelectDirectories1"), QStringLiteral("SelectDirectories1"),
+        QStringLiteral("Select Directories") };
+    m.submitItem = { QStringLiteral("SubmitWebsite1"), QStringLiteral("SubmitWebsite1"),
+        QStringLiteral("Submit Website") };
+    m.reportItem = { QStringLiteral("GenerateSubmissionReport1"), QStringLiteral("GenerateSubmissionReport1"),
+        QStringLiteral("Generate Submission Report") };
+
+    t.selection = { QStringLiteral("TSelectDirectories"), QStringLiteral("Arvent_SelectDirectories"),
+        QStringLiteral("SelectAllDirectoriesRadio"), QStringLiteral("SelectDirNotSubRadio") };
+    // The frame's defaults are the website program's behaviour.
+    t.frame = FrameBehaviour {};
+    t.homeItemStopsBrowser = true;
+    return t;
+}
+
+} // namespace
+
+const ProgramTraits& ArventTraits()
+{
+    static const ProgramTraits traits = MakeArventTraits();
+    return traits;
+}
+
+const ProgramTraits& ArventProgram::Traits() const
+{
+    return ArventTraits();
+}
+
+QDialog* ArventProgram::DetailsWindow() const
+{
+    return m_details;
+}
+
+QString ArventProgram::ProfileName() const
+{
+    return m_details ? m_details->ProjectName() : QString();
+}
+
+void ArventProgram::CloseProfile()
+{
+    if (m_details)
+        m_details->CloseProfile();
+}
+
+const FillPlan& ArventProgram::Plan() const
+{
+    return WebsiteFillPlan();
+}
+
+FillProfile ArventProgram::CurrentFillProfile() const
+{
+    FillProfile profile;
+    if (!m_details)
+        return profile;
+    profile.project = m_details->ProjectName();
+    profile.titles = m_details->Titles();
+    profile.descriptions = m_details->Descriptions();
+    profile.values = m_details->CurrentFillValues();
+    return profile;
+}
+
+void ArventProgram::FillReportProfile(ReportInput& input) const
+{
+    if (!m_details)
+        return;
+    AddWebsiteReportRows(input, WebsiteReportValuesOf(m_details->ProjectName(), m_details->Values(), ProfileFile()));
+}
+
+ArventWindows::ArventWindows()
+{
+    m_main = std::make_unique<TArvent>(m_program);
+    m_select = new TSelectDirectories(m_program, m_main.get());
+    m_main->SetSelectionWindow(m_select);
+    TSelectDirectories* select = m_select;
+    m_report = new TArventSubmissionReport(
+        m_program, [select]() -> const DirectoryTable* { return &select->Table(); }, m_main.get());
+    m_main->SetReportWindow(m_report);
+    m_details = new TWebsiteInfo(m_main.get(), m_main.get());
+    m_program.SetDetailsWindow(m_details);
+}
+
+ArventWindows::~ArventWindows() = default;
+
+} // namespace velmora
