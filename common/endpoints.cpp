@@ -49,6 +49,8 @@ AddUrlOkidoki=http://www.okidoki.com
 ; The minisign public key (its base64 line) that signs the installers the
 ; launcher downloads; read from this file only, never from the user's.
 InstallerPublicKey=
+FacebookPage=https://www.facebook.com/velmora.example
+TwitterPage=https://twitter.com/velmora_example
 )";
 
 // Folded key -> value; built once, then only read (from any thread).

@@ -55,6 +55,8 @@ inline constexpr char AddUrlBing[] = "AddUrlBing";
 inline constexpr char AddUrlWhatUSeek[] = "AddUrlWhatUSeek";
 inline constexpr char AddUrlOkidoki[] = "AddUrlOkidoki";
 inline constexpr char InstallerPublicKey[] = "InstallerPublicKey"; // minisign public key, program folder only
+inline constexpr char FacebookPage[] = "FacebookPage";
+inline constexpr char TwitterPage[] = "TwitterPage";
 } // namespace endpoint
 
 } // namespace velmora

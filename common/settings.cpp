@@ -11,7 +11,11 @@ namespace velmora {
 
 namespace {
 std::atomic<bool> g_programFolderSettings { false };
-}
+const QString kLanguageSection = QStringLiteral("Language");
+const QString kSelectedKey = QStringLiteral("Selected");
+const QString kOptionsSection = QStringLiteral("Options");
+const QString kBlockPopupKey = QStringLiteral("BlockPopup");
+} // namespace
 
 QString SettingsFile()
 {
@@ -26,12 +30,19 @@ void UseSettingsFromProgramFolder()
 
 QString GetSelectedLanguage()
 {
-    return IniReadString(SettingsFile(), QStringLiteral("Language"), QStringLiteral("Selected"));
+    return IniReadString(SettingsFile(), kLanguageSection, kSelectedKey);
 }
 
 bool GetPopupBlocking()
 {
-    return IniReadBool(SettingsFile(), QStringLiteral("Options"), QStringLiteral("BlockPopup"), false);
+    return IniReadBool(SettingsFile(), kOptionsSection, kBlockPopupKey, false);
+}
+
+void WriteOptions(const QString& language, bool blockPopup)
+{
+    IniFile options(SettingsFile());
+    options.WriteString(kLanguageSection, kSelectedKey, language);
+    options.WriteBool(kOptionsSection, kBlockPopupKey, blockPopup);
 }
 
 QString GetCatalogueFile(const QString& language)

@@ -14,6 +14,9 @@ void UseSettingsFromProgramFolder();
 QString GetSelectedLanguage();
 // "BlockPopup" of section "Options"; false when missing or not a number.
 bool GetPopupBlocking();
+// Writes both keys of options.ini, each at once, "Selected" first; a failed
+// write throws "Unable to write to " + path and leaves the earlier key written.
+void WriteOptions(const QString& language, bool blockPopup);
 // Program folder + "language/" + name + "/language.vlml", the name unchecked.
 QString GetCatalogueFile(const QString& language);
 // The catalogue of the selected language, or empty when that file is missing.

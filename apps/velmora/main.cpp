@@ -1,0 +1,20 @@
+// Velmora: the suite's launcher.
+#include <QApplication>
+
+#include "common/data_folder.h"
+#include "gui/error_policy.h"
+#include "launcher/launcher_window.h"
+#include "launcher/launcher_windows.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    // Errors in handlers are logged and dropped; the launcher carries on.
+    velmora::SetErrorPolicy(velmora::ErrorPolicy::Log);
+    velmora::EnsureDataFolder();
+
+    velmora::LauncherWindows windows;
+    windows.MainWindow()->show();
+    return app.exec();
+}

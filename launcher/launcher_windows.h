@@ -1,0 +1,37 @@
+// LauncherWindows: every window of the launcher, created at start and wired together.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+namespace velmora {
+
+class Tvlm;
+class TOptionsUnit;
+class TAppRestart;
+
+// Created in the launcher's start order: the main window, then its dialogs.
+// The dialogs are children of the main window and live as long as it does.
+class LauncherWindows final
+{
+public:
+    LauncherWindows();
+    ~LauncherWindows();
+    LauncherWindows(const LauncherWindows&) = delete;
+    LauncherWindows& operator=(const LauncherWindows&) = delete;
+
+    Tvlm* MainWindow() const { return m_main.get(); }
+    TOptionsUnit* OptionsWindow() const { return m_options; }
+    TAppRestart* RestartWindow() const { return m_restart; }
+
+private:
+    std::unique_ptr<Tvlm> m_main;
+    TOptionsUnit* m_options = nullptr;
+    TAppRestart* m_restart = nullptr;
+};
+
+// Starts a program of the suite; a program that cannot be started is logged.
+void StartProgramLogged(const QString& program);
+
+} // namespace velmora
