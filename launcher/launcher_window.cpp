@@ -45,6 +45,11 @@ const char kStyle[] = R"(
 #StatusLabel { color: white; padding-left: 28px; padding-right: 8px; }
 QLabel[entryRole="name"] { color: #1d2550; }
 QLabel[entryRole="description"] { color: #5b6380; }
+QMenu#MoreMenu { background: white; border: 1px solid #d3d7e8; padding: 6px 0; }
+QMenu#MoreMenu::item { padding: 7px 30px 7px 18px; color: #1d2550; }
+QMenu#MoreMenu::item:selected { background: #ebe9fb; color: #2b2466; }
+QMenu#MoreMenu::item:disabled { color: #a6abbf; }
+QMenu#MoreMenu::separator { height: 1px; background: #e4e7f1; margin: 5px 12px; }
 )";
 
 } // namespace

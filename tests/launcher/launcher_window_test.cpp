@@ -184,6 +184,13 @@ TEST_F(LauncherWindowTest, MoreMenuHoldsItsEntriesInOrderAndOffersOnlyToolsThatA
     EXPECT_FALSE(child<QAction>("DatabaseManagement")->isEnabled()) << "nothing answers it in this test";
     EXPECT_TRUE(child<QAction>("Homepage")->isEnabled());
 
+    QMenu* menu = m_window.MoreMenu();
+    QToolButton* more = child<QToolButton>("MoreBtn");
+    menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    test::SaveShot(menu, u"launcher_menu"_s);
+    menu->hide();
+
     QSignalSpy options(&m_window, &Tvlm::OptionsRequested);
     child<QAction>("Options")->trigger();
     EXPECT_EQ(options.size(), 1);
