@@ -7,16 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include "common/data_folder.h"
+#include "launcher/app_restart.h"
 #include "launcher/launcher_window.h"
+#include "launcher/launcher_windows.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -278,4 +282,30 @@ TEST_F(VelmoraProgramTest, AMissingProgramIsLoggedAndTheLauncherEndsAllTheSame)
     EXPECT_TRUE(logText().contains(u"Unable to start Arvent"_s)) << qPrintable(logText());
     QTest::qWait(1000);
     EXPECT_FALSE(m_screen.window(u"Velmora"_s).has_value());
+}
+
+// Last in this file: the restart ends this process's event loops.
+TEST_F(VelmoraProgramTest, RestartEndsTheModalLoopsAndStartsANewLauncher)
+{
+    // The new launcher inherits this process's environment.
+    const QProcessEnvironment saved = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : { u"DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"XDG_DATA_HOME"_s })
+        qputenv(name.toLatin1().constData(), m_environment.value(name).toUtf8());
+    LauncherWindows windows;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(windows.RestartWindow()->findChild<QPushButton*>(u"RestartBtn"_s), Qt::LeftButton);
+    });
+    windows.RestartWindow()->exec(); // returns only when the restart ends the loop
+    for (const QString& name : { u"DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"XDG_DATA_HOME"_s }) {
+        if (saved.contains(name))
+            qputenv(name.toLatin1().constData(), saved.value(name).toUtf8());
+        else
+            qunsetenv(name.toLatin1().constData());
+    }
+
+    const std::optional<xcb_window_t> launcher = m_screen.waitForWindow(kLauncherCaption, 30000);
+    ASSERT_TRUE(launcher) << "the new launcher shows its window";
+    m_started << m_screen.pid(*launcher);
+    m_screen.close(*launcher);
+    EXPECT_TRUE(m_screen.waitUntilGone(*launcher, 15000));
 }
