@@ -74,6 +74,7 @@ Tvlm::Tvlm(QWidget* parent)
     scaled(m_ui->WelcomeLabel, 1.25, QFont::Normal);
     scaled(m_ui->SuiteLabel, 3.0, QFont::Bold);
     scaled(m_ui->SloganLabel, 1.1, QFont::Normal);
+    scaled(m_ui->StatusLabel, 0.92, QFont::Normal);
 
     m_entries = {
         { QStringLiteral("Arvent"), m_ui->ArventIcon, m_ui->ArventName, m_ui->ArventDescription },

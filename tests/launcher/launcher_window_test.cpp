@@ -79,6 +79,12 @@ TEST_F(LauncherWindowTest, WithoutCatalogueTheCaptionCarriesTheVersionAndTheBuil
     EXPECT_EQ(child<QToolButton>("MoreBtn")->toolTip(), u"Tools"_s);
     EXPECT_EQ(child<QAction>("Options")->text(), u"Language"_s);
     test::SaveShot(&m_window, u"launcher"_s);
+
+    QLabel* elvane = label(u"ElvaneName"_s);
+    QTest::mouseMove(elvane, elvane->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return label(u"StatusLabel"_s)->text() == u"Ping sitemap to search engines"_s; }, 2000));
+    test::SaveShot(&m_window, u"launcher_hover"_s);
 }
 
 TEST_F(LauncherWindowTest, CatalogueTextsReplaceTheBuiltInOnesAndAMissingKeyEmptiesItsTarget)
