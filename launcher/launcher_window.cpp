@@ -10,10 +10,10 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 
-#include "gui/apply_catalogue.h"
 #include "common/guarded.h"
-#include "gui/shell.h"
 #include "common/version.h"
+#include "gui/apply_catalogue.h"
+#include "gui/shell.h"
 #include "launcher/launcher_pictures.h"
 #include "launcher/suite_pages.h"
 #include "ui_launcher_window.h"
@@ -242,8 +242,11 @@ bool Tvlm::eventFilter(QObject* watched, QEvent* event)
             continue;
         switch (event->type()) {
         case QEvent::Enter:
+            // Only one entry lies under the pointer, even when a leave was
+            // never reported (a window shown under a resting pointer).
             if (label)
-                SetUnderline(entry, true);
+                for (const Entry& other : std::as_const(m_entries))
+                    SetUnderline(other, &other == &entry);
             break;
         case QEvent::Leave:
             if (label)

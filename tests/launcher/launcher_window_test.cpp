@@ -9,8 +9,8 @@
 
 #include "launcher/launcher_window.h"
 #include "launcher/picture_button.h"
-#include "support/temp_data_folder.h"
 #include "support/save_shot.h"
+#include "support/temp_data_folder.h"
 #include "support/test_catalogue.h"
 
 using namespace velmora;

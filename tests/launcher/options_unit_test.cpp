@@ -13,8 +13,8 @@
 #include "launcher/app_restart.h"
 #include "launcher/launcher_windows.h"
 #include "launcher/options_unit.h"
-#include "support/temp_data_folder.h"
 #include "support/save_shot.h"
+#include "support/temp_data_folder.h"
 #include "support/test_catalogue.h"
 
 using namespace velmora;
