@@ -1,9 +1,12 @@
-// TOptionsUnit: the options dialog, where the user picks the language and pop-up blocking.
+// TOptionsUnit: the options dialog, where the user picks the language, pop-up blocking and the live-rank
+// provider.
 #pragma once
 
 #include <memory>
 
 #include <QDialog>
+
+#include "common/page_rank_provider.h"
 
 namespace Ui {
 class TOptionsUnit;
@@ -36,7 +39,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The key field serves the Open PageRank provider only.
+    void UpdateRankKey();
+    // Writes the provider and key to the user's endpoints.ini when changed.
+    void StoreRankSettings();
+
     std::unique_ptr<Ui::TOptionsUnit> m_ui;
+    PageRankSettings m_rankSettings; // as read or last stored
 };
 
 } // namespace velmora

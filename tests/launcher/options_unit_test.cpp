@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +11,7 @@
 
 #include "common/data_folder.h"
 #include "common/ini_file.h"
+#include "common/page_rank_provider.h"
 #include "launcher/app_restart.h"
 #include "launcher/launcher_windows.h"
 #include "launcher/options_unit.h"
@@ -170,4 +172,37 @@ CancelBtn=Renunță
     EXPECT_EQ(child<QLabel>(&options, "LanguageLabel")->text(), u"Limba:"_s);
     EXPECT_EQ(child<QCheckBox>(&options, "BlockPopup")->text(), QString()) << "no BlockPopup key";
     EXPECT_EQ(child<QPushButton>(&options, "OkBtn")->text(), u"Bine"_s);
+}
+
+TEST(OptionsUnitTest, LiveRankProviderAndKeyGoToTheUsersEndpointsFileOnlyWhenChanged)
+{
+    test::TempDataFolder data;
+    data.write(u"options.ini"_s, "[Language]\r\nSelected=English\r\n");
+    const QString endpoints = data.file(u"endpoints.ini"_s);
+    {
+        TOptionsUnit options;
+        options.show();
+        EXPECT_EQ(child<QComboBox>(&options, "RankProviderList")->currentIndex(), 0);
+        EXPECT_FALSE(child<QLineEdit>(&options, "RankKeyEdit")->isEnabled());
+        click(&options, "OkBtn");
+        EXPECT_FALSE(QFile::exists(endpoints)) << "nothing chosen, nothing written";
+    }
+    {
+        TOptionsUnit options;
+        options.show();
+        child<QComboBox>(&options, "RankProviderList")->setCurrentIndex(1);
+        auto* key = child<QLineEdit>(&options, "RankKeyEdit");
+        EXPECT_TRUE(key->isEnabled());
+        QTest::keyClicks(key, u"my-own-key"_s);
+        test::SaveShot(&options, u"options-rank"_s);
+        click(&options, "OkBtn");
+    }
+    EXPECT_EQ(ReadPageRankSettings().provider, RankProvider::OpenPageRank);
+    EXPECT_EQ(ReadPageRankSettings().apiKey, u"my-own-key"_s);
+    EXPECT_EQ(QFile::permissions(endpoints) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+
+    TOptionsUnit again;
+    EXPECT_EQ(child<QComboBox>(&again, "RankProviderList")->currentIndex(), 1);
+    EXPECT_EQ(child<QLineEdit>(&again, "RankKeyEdit")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(child<QLineEdit>(&again, "RankKeyEdit")->text(), u"my-own-key"_s);
 }
