@@ -1,5 +1,4 @@
-// TOptionsUnit: the options dialog, where the user picks the language, pop-up blocking and the live-rank
-// provider.
+// TOptionsUnit: the options dialog: language, pop-up blocking and the live-rank provider.
 #pragma once
 
 #include <memory>
