@@ -196,7 +196,15 @@ void TArvent::BuildActions()
     m_forward->setIcon(CommandIcon(QStringLiteral("go-next"), QStyle::SP_ArrowForward));
     for (QAction* a : { m_back, m_refresh, m_stop, m_forward })
         m_browserMenu->addAction(a);
+    m_browserMenu->addSeparator();
+    m_smartFill = NewAction(this, QStringLiteral("SmartFill1"), QStringLiteral("Smart fill"));
+    m_smartFill->setCheckable(true);
+    m_smartFill->setChecked(m_program.SmartFill());
+    m_smartFill->setToolTip(QStringLiteral("After the fixed names, also fill the fields that say what they are for"));
+    m_browserMenu->addAction(m_smartFill);
     m_browserMenu->menuAction()->setVisible(false);
+    // A choice that cannot be saved still holds for this run; the log says why.
+    connect(m_smartFill, &QAction::toggled, this, guarded([this](bool on) { m_program.SetSmartFill(on); }));
 
     connect(m_homeTB, &QAction::triggered, this, Handler([this] { HomeClick(false); }));
     connect(m_home, &QAction::triggered, this, Handler([this] { HomeClick(true); }));
@@ -384,6 +392,7 @@ void TArvent::ApplyCatalogue()
             { QStringLiteral("Refresh1"), Item(m_refresh) },
             { QStringLiteral("Stop1"), Item(m_stop) },
             { QStringLiteral("Forward1"), Item(m_forward) },
+            { QStringLiteral("SmartFill1"), Item(m_smartFill) },
         });
     m_shown = true;
     if (m_browserFrame)

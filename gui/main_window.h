@@ -134,6 +134,7 @@ private:
     QAction* m_refresh = nullptr;
     QAction* m_stop = nullptr;
     QAction* m_forward = nullptr;
+    QAction* m_smartFill = nullptr;
 
     QStackedWidget* m_pages = nullptr;
     THomeFrame* m_homeFrame = nullptr;

@@ -45,6 +45,10 @@ public:
     // One AutoFillPage run on the page: draws, checks the open profile
     // (showing the program's message when the plan needs one), fills.
     virtual void AutoFillPage(QWebEnginePage* page);
+    // The user's choice of a smart pass after the plan; off unless switched
+    // on, so the written behaviour stays the default.
+    bool SmartFill() const;
+    void SetSmartFill(bool on);
 
     // The profile part of the report, read from the details window and the
     // profile file.
@@ -56,6 +60,7 @@ public:
 
 private:
     QWidget* m_messageParent = nullptr;
+    mutable int m_smartFill = -1; // -1: not read from the settings yet
 };
 
 } // namespace velmora

@@ -19,6 +19,7 @@
 #include "common/data_folder.h"
 #include "common/endpoints.h"
 #include "common/ini_file.h"
+#include "common/own_settings.h"
 #include "submission/submission_record.h"
 #include "website/arvent_program.h"
 #include "gui/browser_frame.h"
@@ -346,4 +347,18 @@ TEST_F(MainWindowTest, StopEndsTheSessionAndClosesTheProfile)
     EXPECT_EQ(Frame()->SessionSize(), 2);
     EXPECT_FALSE(IsDirectorySubmitted(
         m_data.file(QStringLiteral("arvent/Shop.vlm")), QStringLiteral("Alpha Directory")));
+}
+
+TEST_F(MainWindowTest, SmartFillIsOffUntilChosenAndTheChoiceIsKept)
+{
+    QAction* smart = Action("SmartFill1");
+    ASSERT_TRUE(smart->isCheckable());
+    EXPECT_FALSE(smart->isChecked());
+    smart->trigger();
+    EXPECT_EQ(ReadOwnSetting(QStringLiteral("Arvent"), QStringLiteral("SmartFill")), QStringLiteral("1"));
+
+    m_windows = std::make_unique<ArventWindows>();
+    EXPECT_TRUE(Action("SmartFill1")->isChecked());
+    Action("SmartFill1")->trigger();
+    EXPECT_EQ(ReadOwnSetting(QStringLiteral("Arvent"), QStringLiteral("SmartFill")), QStringLiteral("0"));
 }
