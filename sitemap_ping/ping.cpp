@@ -349,10 +349,13 @@ void TPing::PingBtnClick()
         m_ui->ProgressBar->hide();
         m_ui->CloseBtn->setEnabled(true);
         m_running = false;
-        emit RunFinished();
     });
 
     LoadRunTexts();
+    // One client for the run: cookies an engine sets come back within it.
+    HttpClient client;
+    PreparePingClient(client);
+    client.setTimeout(m_timeout);
     const int rows = m_ui->slist->topLevelItemCount();
     m_ui->ProgressBar->setRange(0, rows - 1);
     m_ui->ProgressBar->show();
@@ -365,12 +368,12 @@ void TPing::PingBtnClick()
         if (row->text(0) == kIndexNowRow)
             IndexNowRow(row);
         else
-            PingRow(row);
+            PingRow(row, client);
     }
     CheckRobots();
 }
 
-void TPing::PingRow(QTreeWidgetItem* row)
+void TPing::PingRow(QTreeWidgetItem* row, HttpClient& client)
 {
     const PingEngine* engine = FindPingEngine(row->text(0));
     if (!engine)
@@ -379,9 +382,6 @@ void TPing::PingRow(QTreeWidgetItem* row)
     SetStatus(row, {}, {});
     m_ui->slist->repaint();
 
-    HttpClient client;
-    PreparePingClient(client);
-    client.setTimeout(m_timeout);
     const PingResult result = SendPing(client, PingRequestUrl(*engine, m_ui->SubmitUrl->text()));
     switch (result.outcome) {
     case PingOutcome::Success:

@@ -10,6 +10,10 @@
 
 class QTreeWidgetItem;
 
+namespace velmora {
+class HttpClient;
+}
+
 namespace Ui {
 class TPing;
 }
@@ -35,9 +39,6 @@ public:
     // Every key of section "Ping" the window reads.
     QStringList CatalogueKeys() const;
 
-signals:
-    void RunFinished();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -51,7 +52,7 @@ private:
     void GenerateKeyBtnClick();
     void IndexNowKeyChange();
 
-    void PingRow(QTreeWidgetItem* row);
+    void PingRow(QTreeWidgetItem* row, HttpClient& client);
     void IndexNowRow(QTreeWidgetItem* row);
     void CheckRobots();
     void SetStatus(QTreeWidgetItem* row, const QString& status, const QString& hint);

@@ -227,6 +227,24 @@ TEST_F(PingWindow, OutcomesAndASecondRunReplacingOnlyTickedRows)
     EXPECT_EQ(silent.connections(), 1);
 }
 
+TEST_F(PingWindow, CookiesComeBackWithinARunOnly)
+{
+    m_server.server().Post(
+        "/cookie/webmasters/sitemaps/ping", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "engine=1; Path=/");
+        });
+    OverrideEndpoint(u"PingGoogle"_s, m_server.url(u"/cookie"_s));
+    toggle(u"Google"_s);
+    toggle(u"Yahoo"_s);
+    run();
+    toggle(u"Google"_s);
+    run();
+    const auto requests = takeRequests(); // Yahoo's, one per run
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].get_header_value("Cookie"), "engine=1");
+    EXPECT_FALSE(requests[1].has_header("Cookie"));
+}
+
 TEST_F(PingWindow, TypedAddressesAreSentAsTyped)
 {
     const QString longAddress = u"www.example.com/"_s + QString(4984, u'a');
