@@ -1,22 +1,11 @@
+// The website profile files: writing and reading one profile's values, on the website profile store.
 #include "submission/website_profile_store.h"
 
 #include <algorithm>
 #include <climits>
 
-#include <QDir>
-#include <QFile>
-
-#include "common/data_folder.h"
-#include "common/error.h"
 #include "common/ini_file.h"
-#include "common/list_file.h"
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <unistd.h>
-#endif
+#include "submission/profile_store.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,88 +80,30 @@ QStringList ReadNumbered(const IniFile& ini, const QString& prefix, const QStrin
     return out;
 }
 
-int RemoveFile(const QString& path)
-{
-#ifdef Q_OS_WIN
-    const QString native = QDir::toNativeSeparators(path);
-    if (DeleteFileW(reinterpret_cast<const wchar_t*>(native.utf16())))
-        return 0;
-    return int(GetLastError());
-#else
-    if (::unlink(QFile::encodeName(path).constData()) == 0)
-        return 0;
-    return errno;
-#endif
-}
-
-bool IsReservedDeviceName(const QString& name)
-{
-    // Windows ignores an extension and trailing blanks after a device name.
-    const QString base = name.section(u'.', 0, 0).trimmed().toUpper();
-    static const QStringList fixed = { u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s };
-    if (fixed.contains(base))
-        return true;
-    return base.size() == 4 && (base.startsWith(u"COM"_s) || base.startsWith(u"LPT"_s)) && base.at(3) >= u'1'
-        && base.at(3) <= u'9';
-}
-
-bool HasInvalidCharacters(const QString& name)
-{
-    static const QString forbidden = u"<>:\"/\\|?*"_s;
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control || forbidden.contains(c))
-            return true;
-    }
-    return name.contains(u".."_s) || name.endsWith(u' ') || name.endsWith(u'.');
-}
-
-// A name from the list file could lead out of the profile folder; such a
-// name is never turned into a path.
-QString UsableProfileFile(const QString& name)
-{
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u".."_s))
-        throw Error(u"Not a usable profile name: "_s + name);
-    return WebsiteProfileFile(name);
-}
-
 } // namespace
 
-QString WebsiteProfileFolder()
+const ProfileStore& WebsiteProfileStore()
 {
-    return GetDataFolder() + u"arvent/"_s;
-}
-
-QString WebsiteProfileListFile()
-{
-    return WebsiteProfileFolder() + u"profiles.vlm"_s;
+    static const ProfileStore store(u"arvent/"_s, u"profiles.vlm"_s);
+    return store;
 }
 
 QString WebsiteProfileFile(const QString& name)
 {
-    return WebsiteProfileFolder() + name + u".vlm"_s;
-}
-
-QStringList ReadProfileList()
-{
-    return ReadListFile(WebsiteProfileListFile());
-}
-
-void WriteProfileList(const QStringList& names)
-{
-    WriteListFile(WebsiteProfileListFile(), names);
+    return WebsiteProfileStore().ProfileFile(name);
 }
 
 void SaveWebsiteProfile(const QString& name, const WebsiteProfile& profile)
 {
     if (name.size() <= 2)
         return;
-    IniFile ini(UsableProfileFile(name));
+    IniFile ini(WebsiteProfileStore().UsableProfileFile(name));
     WriteProfile(ini, profile);
 }
 
 WebsiteProfile LoadWebsiteProfile(const QString& name)
 {
-    const IniFile ini(UsableProfileFile(name));
+    const IniFile ini(WebsiteProfileStore().UsableProfileFile(name));
     WebsiteProfile p;
     p.authorName = ini.ReadString(kOwner, u"Name"_s);
     p.authorPhone = ini.ReadString(kOwner, u"Phone"_s);
@@ -190,49 +121,8 @@ WebsiteProfile LoadWebsiteProfile(const QString& name)
 
 void CreateWebsiteProfileFile(const QString& name)
 {
-    IniFile ini(UsableProfileFile(name));
+    IniFile ini(WebsiteProfileStore().UsableProfileFile(name));
     WriteProfile(ini, WebsiteProfile {});
-}
-
-QString DeleteWebsiteProfile(const QString& name, QStringList& list, int index)
-{
-    const int code = RemoveFile(UsableProfileFile(name));
-    if (code != 0)
-        return u"Your website profile was not succesfully removed, error = "_s + QString::number(code);
-    if (index >= 0 && index < list.size())
-        list.removeAt(index);
-    WriteProfileList(list);
-    return {};
-}
-
-ProfileNameProblem CheckProfileName(const QString& name, const QStringList& existing)
-{
-    if (name.trimmed().isEmpty())
-        return ProfileNameProblem::Empty;
-    if (HasInvalidCharacters(name))
-        return ProfileNameProblem::InvalidCharacters;
-    if (IsReservedDeviceName(name))
-        return ProfileNameProblem::ReservedName;
-    if (existing.contains(name, Qt::CaseInsensitive))
-        return ProfileNameProblem::AlreadyInList;
-    return ProfileNameProblem::None;
-}
-
-QString ProfileNameProblemText(ProfileNameProblem problem)
-{
-    switch (problem) {
-    case ProfileNameProblem::None:
-        return {};
-    case ProfileNameProblem::Empty:
-        return u"Please type a name for the new profile."_s;
-    case ProfileNameProblem::InvalidCharacters:
-        return u"A profile name cannot contain < > : \" / \\ | ? *, \"..\" or control characters, nor end in a blank or a dot."_s;
-    case ProfileNameProblem::ReservedName:
-        return u"This name is reserved by the system; please choose another one."_s;
-    case ProfileNameProblem::AlreadyInList:
-        return u"A profile with this name already exists."_s;
-    }
-    return {};
 }
 
 } // namespace velmora

@@ -113,8 +113,18 @@ ArventWindows::ArventWindows()
     m_report = new TArventSubmissionReport(
         m_program, [select]() -> const DirectoryTable* { return &select->Table(); }, m_main.get());
     m_main->SetReportWindow(m_report);
-    m_details = new TWebsiteInfo(m_main.get(), m_main.get());
+    m_details = new TWebsiteInfo(m_main.get());
     m_program.SetDetailsWindow(m_details);
+    TArvent* main = m_main.get();
+    QObject::connect(m_details, &ProgramDetailsWindow::mainCaptionChanged, main, &QWidget::setWindowTitle);
+    QObject::connect(m_details, &ProgramDetailsWindow::mainCommandsEnabled, main,
+        [main](MainCommands commands, bool enabled) {
+            if (commands & kSelectCommands)
+                main->setSelectEnabled(enabled);
+            if (commands & kReportCommands)
+                main->setReportEnabled(enabled);
+        });
+    QObject::connect(m_details, &ProgramDetailsWindow::selectionRequested, main, [main] { main->SelectClick(); });
 }
 
 ArventWindows::~ArventWindows() = default;

@@ -50,7 +50,7 @@ int Run(const QStringList& args)
 
     // The name becomes part of a path: only a name the program itself could
     // have created is accepted.
-    if (CheckProfileName(profile, {}) != ProfileNameProblem::None) {
+    if (ProfileStore::CheckName(profile, {}) != ProfileStore::NameProblem::None) {
         vlm::Err(u"invalid profile name: "_s + profile + u'\n');
         return vlm::Failed;
     }

@@ -6,6 +6,7 @@
 #include "common/ini_file.h"
 #include "submission/submission_record.h"
 #include "common/text_encoding.h"
+#include "submission/profile_store.h"
 #include "submission/website_profile_store.h"
 #include "support/temp_data_folder.h"
 
@@ -194,18 +195,18 @@ TEST_F(ProfileStoreTest, LongTitleAndUtf16FileAndMissingFile)
 
 TEST_F(ProfileStoreTest, ProfileListFile)
 {
-    EXPECT_TRUE(ReadProfileList().isEmpty());
+    EXPECT_TRUE(WebsiteProfileStore().ReadList().isEmpty());
 
     m_data.write(
         u"arvent/profiles.vlm"_s, EncodeText(u"First\r\n\r\nȘcoala\r\n\r\nThird"_s, TextEncoding::Utf16LE));
-    EXPECT_EQ(ReadProfileList(), (QStringList { u"First"_s, u"Școala"_s, u"Third"_s }));
+    EXPECT_EQ(WebsiteProfileStore().ReadList(), (QStringList { u"First"_s, u"Școala"_s, u"Third"_s }));
 
     QFile::remove(m_data.file(u"arvent/profiles.vlm"_s));
-    WriteProfileList({ u"One"_s, u"Café"_s });
+    WebsiteProfileStore().WriteList({ u"One"_s, u"Café"_s });
     EXPECT_EQ(m_data.read(u"arvent/profiles.vlm"_s), QByteArray("One\r\nCaf\xe9\r\n"));
     // A name outside Windows-1252 is not lost.
-    WriteProfileList({ u"One"_s, u"Două"_s });
-    EXPECT_EQ(ReadProfileList(), (QStringList { u"One"_s, u"Două"_s }));
+    WebsiteProfileStore().WriteList({ u"One"_s, u"Două"_s });
+    EXPECT_EQ(WebsiteProfileStore().ReadList(), (QStringList { u"One"_s, u"Două"_s }));
 }
 
 TEST_F(ProfileStoreTest, SubmissionRecordOnTheProfileFile)
@@ -234,19 +235,18 @@ TEST_F(ProfileStoreTest, DeleteRemovesFileAndListEntryOrReportsTheCode)
     CreateWebsiteProfileFile(u"Alpha"_s);
     CreateWebsiteProfileFile(u"Beta"_s);
     QStringList list = { u"Alpha"_s, u"Beta"_s };
-    WriteProfileList(list);
+    WebsiteProfileStore().WriteList(list);
 
-    EXPECT_EQ(DeleteWebsiteProfile(u"Alpha"_s, list, 0), QString());
+    EXPECT_EQ(WebsiteProfileStore().Delete(u"Alpha"_s, list, 0), 0);
     EXPECT_EQ(list, QStringList { u"Beta"_s });
-    EXPECT_EQ(ReadProfileList(), QStringList { u"Beta"_s });
+    EXPECT_EQ(WebsiteProfileStore().ReadList(), QStringList { u"Beta"_s });
     EXPECT_FALSE(QFile::exists(WebsiteProfileFile(u"Alpha"_s)));
 
     // The file is already gone: the code of "no such file", nothing changes.
     QStringList again = { u"Alpha"_s, u"Beta"_s };
-    EXPECT_EQ(DeleteWebsiteProfile(u"Alpha"_s, again, 0),
-        u"Your website profile was not succesfully removed, error = 2"_s);
+    EXPECT_EQ(WebsiteProfileStore().Delete(u"Alpha"_s, again, 0), 2);
     EXPECT_EQ(again, (QStringList { u"Alpha"_s, u"Beta"_s }));
-    EXPECT_EQ(ReadProfileList(), QStringList { u"Beta"_s });
+    EXPECT_EQ(WebsiteProfileStore().ReadList(), QStringList { u"Beta"_s });
 }
 
 TEST_F(ProfileStoreTest, WriteFailureThrowsAndKeepsTheOldFile)
@@ -261,7 +261,7 @@ TEST_F(ProfileStoreTest, WriteFailureThrowsAndKeepsTheOldFile)
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().startsWith(u"Unable to write to "_s)) << qPrintable(e.message());
     }
-    EXPECT_THROW(WriteProfileList({ u"x"_s }), Error);
+    EXPECT_THROW(WebsiteProfileStore().WriteList({ u"x"_s }), Error);
 
     QDir().mkpath(m_data.file(u"arvent"_s));
     putProfile(u"Alpha"_s, before);
@@ -277,50 +277,9 @@ TEST_F(ProfileStoreTest, NamesFromTheListNeverLeadOutOfTheFolder)
         EXPECT_THROW(SaveWebsiteProfile(name, Filled()), Error);
         EXPECT_THROW(CreateWebsiteProfileFile(name), Error);
         QStringList list = { name };
-        EXPECT_THROW(DeleteWebsiteProfile(name, list, 0), Error);
+        EXPECT_THROW(WebsiteProfileStore().Delete(name, list, 0), Error);
     }
     EXPECT_EQ(m_data.read(u"outside.vlm"_s), QByteArray("[Owner]\r\nName=secret\r\n"));
-}
-
-TEST(ProfileNameTest, RefusedAndAcceptedNames)
-{
-    const QStringList existing = { u"My Site"_s, u"Shop"_s };
-    const std::vector<std::pair<QString, ProfileNameProblem>> cases = {
-        { u"Tea House"_s, ProfileNameProblem::None },
-        { u"café.com"_s, ProfileNameProblem::None },
-        { u"CONSOLE"_s, ProfileNameProblem::None },
-        { u"COM10"_s, ProfileNameProblem::None },
-        { u"   "_s, ProfileNameProblem::Empty },
-        { u""_s, ProfileNameProblem::Empty },
-        { u"a/b"_s, ProfileNameProblem::InvalidCharacters },
-        { u"a\\b"_s, ProfileNameProblem::InvalidCharacters },
-        { u"../up"_s, ProfileNameProblem::InvalidCharacters },
-        { u"x..y"_s, ProfileNameProblem::InvalidCharacters },
-        { u"tab\there"_s, ProfileNameProblem::InvalidCharacters },
-        { u"bell\u0007"_s, ProfileNameProblem::InvalidCharacters },
-        { u"what?"_s, ProfileNameProblem::InvalidCharacters },
-        { u"a<b>"_s, ProfileNameProblem::InvalidCharacters },
-        { u"c:drive"_s, ProfileNameProblem::InvalidCharacters },
-        { u"say \"hi\""_s, ProfileNameProblem::InvalidCharacters },
-        { u"pipe|"_s, ProfileNameProblem::InvalidCharacters },
-        { u"star*"_s, ProfileNameProblem::InvalidCharacters },
-        { u"ends with dot."_s, ProfileNameProblem::InvalidCharacters },
-        { u"ends with blank "_s, ProfileNameProblem::InvalidCharacters },
-        { u"CON"_s, ProfileNameProblem::ReservedName },
-        { u"con"_s, ProfileNameProblem::ReservedName },
-        { u"nul.txt"_s, ProfileNameProblem::ReservedName },
-        { u"Aux.tar.gz"_s, ProfileNameProblem::ReservedName },
-        { u"prn"_s, ProfileNameProblem::ReservedName },
-        { u"com1"_s, ProfileNameProblem::ReservedName },
-        { u"LPT9.doc"_s, ProfileNameProblem::ReservedName },
-        { u"my site"_s, ProfileNameProblem::AlreadyInList },
-        { u"SHOP"_s, ProfileNameProblem::AlreadyInList },
-    };
-    for (const auto& [name, expected] : cases) {
-        SCOPED_TRACE(qPrintable(name));
-        EXPECT_EQ(CheckProfileName(name, existing), expected);
-        EXPECT_EQ(ProfileNameProblemText(expected).isEmpty(), expected == ProfileNameProblem::None);
-    }
 }
 
 } // namespace

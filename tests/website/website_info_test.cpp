@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "common/text_encoding.h"
-#include "website/delete_profile_info.h"
-#include "gui/main_window_commands.h"
+#include "gui/delete_profile_dialog.h"
+#include "submission/profile_store.h"
 #include "website/website_info.h"
 #include "submission/website_profile_store.h"
 #include "support/temp_data_folder.h"
@@ -27,19 +27,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FakeMainWindow final : public MainWindowCommands
+// Records what the details window tells the main window through its signals.
+class FakeMainWindow final
 {
 public:
-    void setSelectEnabled(bool enabled) override { selectEnabled = enabled; }
-    void setReportEnabled(bool enabled) override { reportEnabled = enabled; }
-    void setMainCaption(const QString& caption) override { captions.append(caption); }
-    QString applicationTitle() const override { return u"Arvent"_s; }
-    QString versionText() const override { return u"5.5"_s; }
-    void openSelection() override
+    void attach(ProgramDetailsWindow* window)
     {
-        ++selectionsOpened;
-        if (duringSelection)
-            duringSelection();
+        QObject::connect(window, &ProgramDetailsWindow::mainCaptionChanged,
+            [this](const QString& caption) { captions.append(caption); });
+        QObject::connect(window, &ProgramDetailsWindow::mainCommandsEnabled, [this](MainCommands which, bool on) {
+            if (which & MainCommand::SelectTool)
+                selectEnabled = on;
+            if (which & MainCommand::ReportTool)
+                reportEnabled = on;
+        });
+        QObject::connect(window, &ProgramDetailsWindow::selectionRequested, [this] {
+            ++selectionsOpened;
+            if (duringSelection)
+                duringSelection();
+        });
     }
 
     bool selectEnabled = false;
@@ -63,12 +69,13 @@ protected:
     {
         CreateWebsiteProfileFile(name);
         SaveWebsiteProfile(name, values);
-        WriteProfileList(ReadProfileList() << name);
+        WebsiteProfileStore().WriteList(WebsiteProfileStore().ReadList() << name);
     }
 
     void open()
     {
-        m_window = std::make_unique<TWebsiteInfo>(&m_main);
+        m_window = std::make_unique<TWebsiteInfo>();
+        m_main.attach(m_window.get());
         m_window->show();
     }
 
@@ -166,7 +173,7 @@ TEST_F(WebsiteInfoTest, CreateNeedsThreeCharactersAndOpensAnEmptyProfile)
 
     EXPECT_EQ(m_window->ProjectName(), u"abc"_s);
     EXPECT_EQ(get<QComboBox>("ProfileList")->currentText(), u"abc"_s);
-    EXPECT_EQ(ReadProfileList(), (QStringList { u"Old Site"_s, u"abc"_s }));
+    EXPECT_EQ(WebsiteProfileStore().ReadList(), (QStringList { u"Old Site"_s, u"abc"_s }));
     EXPECT_TRUE(profileBytes(u"abc"_s).startsWith("[Owner]\r\nName=\r\n"));
     EXPECT_EQ(m_window->windowTitle(), u"Website Info | Profile: abc"_s);
     for (const char* name : { "AuthorName", "WebsiteUrl", "ExtraThumbnail", "ExtraRSSAdress", "arventName" })
@@ -362,7 +369,7 @@ TEST_F(WebsiteInfoTest, DeleteKeepsFieldTextsAndDisablesTheGroups)
     EXPECT_EQ(question, u"First ?"_s);
     EXPECT_FALSE(m_window->DeleteDialog()->isVisible());
     EXPECT_FALSE(QFile::exists(m_data.file(u"arvent/First.vlm"_s)));
-    EXPECT_EQ(ReadProfileList(), QStringList { u"Second"_s });
+    EXPECT_EQ(WebsiteProfileStore().ReadList(), QStringList { u"Second"_s });
     auto* list = get<QComboBox>("ProfileList");
     EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentIndex(), -1);
@@ -402,7 +409,7 @@ TEST_F(WebsiteInfoTest, AFailedDeletionShowsTheCodeAndChangesNothing)
     EXPECT_EQ(message, u"Your website profile was not succesfully removed, error = 2"_s);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(m_window->ProjectName(), u"First"_s);
-    EXPECT_EQ(ReadProfileList(), QStringList { u"First"_s });
+    EXPECT_EQ(WebsiteProfileStore().ReadList(), QStringList { u"First"_s });
     EXPECT_TRUE(enabled("MainGroup"));
 }
 
@@ -469,12 +476,12 @@ TEST_F(WebsiteInfoTest, ValuesForTheFillEngineAndTheSessionStop)
 }
 
 // Grabs of both windows in both languages, for looking at them. Runs only
-// when VELMORA_SHOT_DIR names a folder.
+// when VELMORA_SHOTS_DIR names a folder.
 TEST_F(WebsiteInfoTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("VELMORA_SHOT_DIR");
+    const QString dir = qEnvironmentVariable("VELMORA_SHOTS_DIR");
     if (dir.isEmpty())
-        GTEST_SKIP() << "VELMORA_SHOT_DIR not set";
+        GTEST_SKIP() << "VELMORA_SHOTS_DIR not set";
     for (const char* language : { "English", "Romanian" }) {
         selectLanguage(language);
         m_window.reset();
@@ -492,7 +499,7 @@ TEST_F(WebsiteInfoTest, Screenshots)
         const QString lang = QString::fromLatin1(language).toLower();
         m_window->grab().save(dir + u"/website_info_"_s + lang + u".png"_s);
 
-        TDeleteProfileInfo* dialog = m_window->DeleteDialog();
+        DeleteProfileDialog* dialog = m_window->DeleteDialog();
         // The dialog reads its texts when it is created; a fresh window makes a fresh one.
         dialog->show();
         QTest::qWait(50);

@@ -1,0 +1,209 @@
+// ProfileRow: the list of saved profiles, the name rule for new ones, and the row's enabling rules.
+#include "gui/profile_row.h"
+
+#include <QHash>
+#include <QStyle>
+
+#include "common/catalogue.h"
+#include "common/guarded.h"
+#include "ui_profile_row.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velmora {
+
+ProfileRow::ProfileRow(QWidget* parent)
+    : QGroupBox(parent)
+    , m_ui(std::make_unique<Ui::ProfileRow>())
+{
+    m_ui->setupUi(this);
+    m_ui->LoadBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    m_ui->UpdateBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_ui->DeleteBtn->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    m_ui->UpdateBtn->hide();
+
+    connect(m_ui->NameEdit, &QLineEdit::textChanged, this, guarded([this] { NameEditChanged(); }));
+    connect(m_ui->CreateBtn, &QPushButton::clicked, this, &ProfileRow::createClicked);
+    // activated: only the user's choice, not the row's own setCurrentIndex.
+    connect(m_ui->ProfileList, &QComboBox::activated, this, &ProfileRow::profileChosen);
+    connect(m_ui->LoadBtn, &QPushButton::clicked, this, &ProfileRow::loadClicked);
+    connect(m_ui->UpdateBtn, &QPushButton::clicked, this, &ProfileRow::updateClicked);
+    connect(m_ui->DeleteBtn, &QPushButton::clicked, this, &ProfileRow::deleteClicked);
+}
+
+ProfileRow::~ProfileRow() = default;
+
+void ProfileRow::Setup(const ProfileStore& store, const ProfileRowSpec& spec)
+{
+    m_spec = spec;
+    m_store = &store;
+
+    if (!spec.nameEdit.isEmpty())
+        m_ui->NameEdit->setObjectName(spec.nameEdit);
+    m_ui->ProfileList->setObjectName(spec.list);
+    m_ui->ExistingLabel->setObjectName(spec.existingLabel);
+    m_ui->OpenName->setObjectName(spec.openName);
+    m_ui->CreateNewLabel->setText(spec.createNewText);
+    m_ui->CreateBtn->setText(spec.createText);
+    m_ui->ExistingLabel->setText(spec.existingText);
+    m_ui->UpdateBtn->setVisible(spec.updateButton);
+    if (spec.nameEdit.isEmpty()) {
+        m_ui->CreateNewLabel->hide();
+        m_ui->NameEdit->hide();
+        m_ui->CreateBtn->setEnabled(true);
+        PlaceCreateInListRow();
+    }
+
+    m_ui->ProfileList->clear();
+    m_ui->ProfileList->addItems(m_store->ReadList());
+    m_ui->ProfileList->setCurrentIndex(-1);
+}
+
+void ProfileRow::PlaceCreateInListRow()
+{
+    // Without a name edit the row is one line: list, Create, Load, Update, Delete.
+    QGridLayout* grid = m_ui->barGrid;
+    for (QWidget* w : { static_cast<QWidget*>(m_ui->DeleteBtn), static_cast<QWidget*>(m_ui->UpdateBtn),
+             static_cast<QWidget*>(m_ui->LoadBtn), static_cast<QWidget*>(m_ui->CreateBtn) }) {
+        grid->removeWidget(w);
+    }
+    grid->addWidget(m_ui->CreateBtn, 1, 2);
+    grid->addWidget(m_ui->LoadBtn, 1, 3);
+    grid->addWidget(m_ui->UpdateBtn, 1, 4);
+    grid->addWidget(m_ui->DeleteBtn, 1, 5);
+    grid->setColumnStretch(5, 0);
+}
+
+QString ProfileRow::OpenName() const
+{
+    return m_ui->OpenName->text();
+}
+
+void ProfileRow::SetOpenName(const QString& name)
+{
+    m_ui->OpenName->setText(name);
+}
+
+QStringList ProfileRow::Names() const
+{
+    QStringList names;
+    for (int i = 0; i < m_ui->ProfileList->count(); ++i)
+        names.append(m_ui->ProfileList->itemText(i));
+    return names;
+}
+
+int ProfileRow::ChosenIndex() const
+{
+    return m_ui->ProfileList->currentIndex();
+}
+
+QString ProfileRow::ChosenName() const
+{
+    return m_ui->ProfileList->currentText();
+}
+
+void ProfileRow::ClearChoice()
+{
+    m_ui->ProfileList->setCurrentIndex(-1);
+}
+
+QString ProfileRow::NewName() const
+{
+    return m_ui->NameEdit->text();
+}
+
+void ProfileRow::ClearNewName()
+{
+    m_ui->NameEdit->clear();
+}
+
+QString ProfileRow::NameRefusal(const QString& name) const
+{
+    const ProfileStore::NameProblem problem = ProfileStore::CheckName(name, Names());
+    if (problem == ProfileStore::NameProblem::None)
+        return {};
+    const QString key = ProfileStore::NameProblemKey(problem);
+    QHash<QString, QString> texts;
+    if (!m_spec.messageSection.isEmpty())
+        ReadCatalogueSection(m_spec.messageSection, { key }, &texts);
+    const QString text = texts.value(key);
+    return text.isEmpty() ? ProfileStore::NameProblemText(problem) : text;
+}
+
+bool ProfileRow::AcceptNewName(const QString& name)
+{
+    const QString refusal = NameRefusal(name);
+    emit nameMessageChanged(refusal);
+    return refusal.isEmpty();
+}
+
+void ProfileRow::AddProfile(const QString& name)
+{
+    QStringList names = Names();
+    m_store->AddToList(names, name);
+    SetOpenName(name);
+    m_ui->ProfileList->addItem(name);
+    m_ui->ProfileList->setCurrentIndex(
+        m_ui->ProfileList->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void ProfileRow::SetProfileCommandsEnabled(bool enabled)
+{
+    m_ui->LoadBtn->setEnabled(enabled);
+    m_ui->UpdateBtn->setEnabled(enabled);
+    m_ui->DeleteBtn->setEnabled(enabled);
+}
+
+int ProfileRow::DeleteOpenProfile()
+{
+    QStringList names = Names();
+    const int code = m_store->Delete(OpenName(), names, ChosenIndex());
+    if (code != 0)
+        return code;
+    m_ui->ProfileList->clear();
+    m_ui->ProfileList->addItems(names);
+    ClearChoice();
+    m_ui->OpenName->clear();
+    SetProfileCommandsEnabled(false);
+    emit profileDeleted();
+    return 0;
+}
+
+std::vector<CatalogueEntry> ProfileRow::CatalogueEntries(const ProfileRowKeys& keys)
+{
+    const std::pair<const QString&, QWidget*> targets[] = {
+        { keys.createNew, m_ui->CreateNewLabel },
+        { keys.create, m_ui->CreateBtn },
+        { keys.existing, m_ui->ExistingLabel },
+        { keys.load, m_ui->LoadBtn },
+        { keys.update, m_ui->UpdateBtn },
+        { keys.deleteKey, m_ui->DeleteBtn },
+    };
+    std::vector<CatalogueEntry> entries;
+    if (!keys.bar.isEmpty())
+        entries.push_back({ keys.bar, Text(this) });
+    for (const auto& [key, widget] : targets) {
+        if (!key.isEmpty())
+            entries.push_back({ key, Text(widget) });
+    }
+    return entries;
+}
+
+int ProfileRow::LabelColumnHint() const
+{
+    return qMax(m_ui->CreateNewLabel->isHidden() ? 0 : m_ui->CreateNewLabel->sizeHint().width(),
+        m_ui->ExistingLabel->sizeHint().width());
+}
+
+void ProfileRow::SetLabelColumnWidth(int width)
+{
+    m_ui->barGrid->setColumnMinimumWidth(0, width);
+}
+
+void ProfileRow::NameEditChanged()
+{
+    m_ui->CreateBtn->setEnabled(m_ui->NameEdit->text().size() >= m_spec.minNameLength);
+    emit nameMessageChanged(QString());
+}
+
+} // namespace velmora
