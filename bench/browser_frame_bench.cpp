@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,7 +20,9 @@
 #include <unistd.h>
 
 #include "common/endpoints.h"
+#include "common/data_folder.h"
 #include "gui/browser_frame.h"
+#include "support/fake_program.h"
 
 using namespace velmora;
 
@@ -77,42 +80,27 @@ QString Url(const char* path)
     return QStringLiteral("http://127.0.0.1:%1%2").arg(g_port).arg(QLatin1String(path));
 }
 
-class BenchHost final : public FrameHost
+// A directory list of pages served by the bench's own server.
+QString BenchCell(int row, int column)
 {
-public:
-    QString file;
-    QString directoryCell(int row, int column) const override
-    {
-        switch (column) {
-        case 0: return QStringLiteral("Directory %1").arg(row);
-        case 1: return Url("/home/");
-        case 3: return QStringLiteral("4");
-        case 6: return Url("/form");
-        default: return {};
-        }
+    switch (column) {
+    case 0: return QStringLiteral("Directory %1").arg(row);
+    case 1: return Url("/home/");
+    case 3: return QStringLiteral("4");
+    case 6: return Url("/form");
+    default: return {};
     }
-    QString profileName() const override { return QStringLiteral("Bench"); }
-    QString profileFile() const override { return file; }
-    void autoFillPage(QWebEnginePage*) override { }
-    void setProgressPosition(int) override { }
-    void setProgressVisible(bool) override { }
-    void setBusyCursor(bool) override { }
-    void showStatusText(const QString&) override { }
-    void setBrowserCommandEnabled(BrowserCommand, bool) override { }
-    void showHomePage() override { }
-    void setBrowserMenuVisible(bool) override { }
-    void showProgramTitleCaption() override { }
-    void disableSessionCommands() override { }
-    void closeProfile() override { }
-    void openReport() override { }
-};
+}
 
 void NextToLoaded(benchmark::State& state)
 {
+    // The record goes to the data folder, a temporary one.
     QTemporaryDir dir;
-    BenchHost host;
-    host.file = dir.filePath(QStringLiteral("Bench.vlm"));
-    TBrowserFrame frame(&host, FrameBehaviour{});
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    EnsureDataFolder();
+    velmora::test::FakeProgram program;
+    program.profileName = QStringLiteral("Bench");
+    TBrowserFrame frame(program, BenchCell);
     frame.resize(900, 600);
     frame.show();
     auto* next = frame.findChild<QPushButton*>(QStringLiteral("NextBtn"));

@@ -19,7 +19,8 @@
 #include "submission/fill_plan.h"
 #include "submission/report_generator.h"
 #include "gui/submission_program.h"
-#include "gui/submission_report.h"
+#include "gui/submission_report_window.h"
+#include "support/fake_program.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -69,28 +70,17 @@ WebsiteReportValues Values()
     return v;
 }
 
-class BenchProgram final : public SubmissionProgram
+// The report of a website profile "bench".
+class BenchProgram final : public velmora::test::FakeProgram
 {
 public:
-    const ProgramTraits& Traits() const override
+    BenchProgram()
     {
-        static const ProgramTraits traits = [] {
-            ProgramTraits t;
-            t.profileFolder = u"arvent/"_s;
-            t.reportWindowName = u"TArventSubmissionReport"_s;
-            return t;
-        }();
-        return traits;
-    }
-    QDialog* DetailsWindow() const override { return nullptr; }
-    QString ProfileName() const override { return u"bench"_s; }
-    void CloseProfile() override {}
-    const FillPlan& Plan() const override { return WebsiteFillPlan(); }
-    FillProfile CurrentFillProfile() const override { return {}; }
-    void FillReportProfile(ReportInput& input) const override
-    {
-        input.labels = DefaultReportLabels(ReportKind::Website);
-        AddWebsiteReportRows(input, Values());
+        profileName = u"bench"_s;
+        reportProfile = [](ReportInput& input) {
+            input.labels = DefaultReportLabels(ReportKind::Website);
+            AddWebsiteReportRows(input, Values());
+        };
     }
 };
 
@@ -157,12 +147,12 @@ void BM_GenerateAndShow(benchmark::State& state)
     QFile::remove(profileFile);
     QFile::copy(d.profile, profileFile);
 
-    TArventSubmissionReport window(program, [&d] { return &d.table; });
+    SubmissionReportWindow window(program, [&d] { return &d.table; });
     window.show();
     for (auto _ : state) {
         QEventLoop loop;
         bool ok = false;
-        QObject::connect(&window, &TArventSubmissionReport::reportShown, &loop, [&](bool shown) {
+        QObject::connect(&window, &SubmissionReportWindow::reportShown, &loop, [&](bool shown) {
             ok = shown;
             loop.quit();
         });

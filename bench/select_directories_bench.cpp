@@ -23,6 +23,7 @@
 #include "browser/fill_engine.h"
 #include "submission/fill_plan.h"
 #include "gui/select_directories.h"
+#include "support/fake_program.h"
 
 using namespace velmora;
 
@@ -31,16 +32,11 @@ namespace {
 constexpr int kRecords = 100000;
 constexpr int kSubmitted = 20000;
 
-class BenchProgram final : public SubmissionProgram
+// The website program's names with the open profile "Bench".
+class BenchProgram final : public velmora::test::FakeProgram
 {
 public:
-    const ProgramTraits& Traits() const override { return ArventTraits(); }
-    QDialog* DetailsWindow() const override { return nullptr; }
-    QString ProfileName() const override { return QStringLiteral("Bench"); }
-    void CloseProfile() override { }
-    const FillPlan& Plan() const override { return WebsiteFillPlan(); }
-    FillProfile CurrentFillProfile() const override { return {}; }
-    void FillReportProfile(ReportInput&) const override { }
+    BenchProgram() { profileName = QStringLiteral("Bench"); }
 };
 
 BenchProgram g_program;

@@ -15,6 +15,7 @@ ProgramTraits MakeBriselTraits()
     t.databaseFile = u"db/Brisel.csv"_s;
     t.profileFolder = u"feed/"_s;
     t.reportWindowName = u"TBriselSubmissionReport"_s;
+    t.reportWindowSection = u"Arvent_SubmissionReport"_s;
     t.reportLabelSection = u"Brisel_SubmissionReport"_s;
 
     // Only the details tool button's design text differs from the website

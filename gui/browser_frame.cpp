@@ -1,3 +1,4 @@
+// TBrowserFrame: the session, its browser events, pop-up blocking and the live page rank.
 #include "gui/browser_frame.h"
 
 #include <QAction>
@@ -5,8 +6,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -17,7 +16,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -27,7 +25,9 @@
 #include "common/guarded.h"
 #include "common/page_rank.h"
 #include "common/settings.h"
+#include "gui/submission_program.h"
 #include "submission/submission_record.h"
+#include "ui_browser_frame.h"
 
 namespace velmora {
 
@@ -45,38 +45,17 @@ auto Handler(F f)
     return [g = guarded(std::move(f))]() { g(); };
 }
 
-QProgressBar* Gauge(const QString& name, const QString& chunkColour)
-{
-    auto* gauge = new QProgressBar;
-    gauge->setObjectName(name);
-    gauge->setRange(0, 10);
-    gauge->setValue(0);
-    gauge->setTextVisible(false);
-    gauge->setFixedSize(110, 14);
-    gauge->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #9a9a9a; background: white; }"
-                                        "QProgressBar::chunk { background: %1; }")
-                             .arg(chunkColour));
-    return gauge;
-}
-
-QToolButton* NavButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(QApplication::style()->standardIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
-TBrowserFrame::TBrowserFrame(FrameHost* host, const FrameBehaviour& behaviour, QWidget* parent)
-    : QFrame(parent), m_host(host), m_behaviour(behaviour)
+TBrowserFrame::TBrowserFrame(SubmissionProgram& program, DirectoryCells cells, QWidget* parent)
+    : QFrame(parent)
+    , m_ui(std::make_unique<Ui::BrowserFrame>())
+    , m_program(program)
+    , m_cells(std::move(cells))
+    , m_behaviour(program.Traits().frame)
 {
+    m_ui->setupUi(this);
     setObjectName(QStringLiteral("BrowserFrame1"));
-    setMinimumSize(660, 370);
     BuildControls();
     ConnectBrowser();
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -96,140 +75,50 @@ TBrowserFrame::~TBrowserFrame()
 
 void TBrowserFrame::BuildControls()
 {
-    m_infoGroup = new QGroupBox(m_behaviour.infoGroupCaption);
-    m_infoGroup->setObjectName(QStringLiteral("InfoGroup"));
-    m_currentDir = new QLabel(QStringLiteral("Free Web Directory"));
-    m_currentDir->setObjectName(QStringLiteral("CurrentDir"));
-    QFont bold = m_currentDir->font();
-    bold.setBold(true);
-    m_currentDir->setFont(bold);
-    m_currentDir->setMinimumWidth(120);
-    m_currentDir->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_prText = new QLabel(QStringLiteral("0/10"));
-    m_prText->setObjectName(QStringLiteral("PrText"));
-    m_prControl = Gauge(QStringLiteral("PrControl"), QStringLiteral("#2fa84f"));
-    m_prLbl = new QLabel(QStringLiteral("10/10"));
-    m_prLbl->setObjectName(QStringLiteral("PrLbl"));
-    m_prPos = Gauge(QStringLiteral("PrPos"), QStringLiteral("#3c7fd0"));
-    for (QLabel* label : {m_prText, m_prLbl})
+    // The form holds the controls; what depends on the program or the style
+    // is set here.
+    m_ui->InfoGroup->setTitle(m_behaviour.infoGroupCaption);
+    m_ui->top->setAlignment(m_ui->nav, Qt::AlignBottom);
+    for (QLabel* label : { m_ui->PrText, m_ui->PrLbl })
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("10/10")) + 6);
-    auto* prCaption = new QLabel(QStringLiteral("PR:"));
-    prCaption->setObjectName(QStringLiteral("PrCaption"));
-    auto* liveCaption = new QLabel(QStringLiteral("Live Rank:"));
-    liveCaption->setObjectName(QStringLiteral("LiveRankCaption"));
-
-    auto* info = new QHBoxLayout(m_infoGroup);
-    info->setContentsMargins(8, 4, 8, 6);
-    info->addWidget(m_currentDir, 1);
-    info->addSpacing(12);
-    info->addWidget(prCaption);
-    info->addWidget(m_prControl);
-    info->addWidget(m_prText);
-    info->addSpacing(12);
-    info->addWidget(liveCaption);
-    info->addWidget(m_prPos);
-    info->addWidget(m_prLbl);
-
-    m_backToolBtn = NavButton(QStringLiteral("BackToolBtn"), QStyle::SP_ArrowBack, QStringLiteral("Back"));
-    m_forwardToolBtn
-        = NavButton(QStringLiteral("ForwardToolBtn"), QStyle::SP_ArrowForward, QStringLiteral("Forward"));
-    m_refreshToolBtn
-        = NavButton(QStringLiteral("RefreshToolBtn"), QStyle::SP_BrowserReload, QStringLiteral("Refresh"));
-    m_stopToolBtn = NavButton(QStringLiteral("StopToolBtn"), QStyle::SP_BrowserStop, QStringLiteral("Stop"));
-    auto* nav = new QHBoxLayout;
-    nav->setSpacing(2);
-    for (QToolButton* button : {m_backToolBtn, m_forwardToolBtn, m_refreshToolBtn, m_stopToolBtn}) {
+    const std::pair<QToolButton*, QStyle::StandardPixmap> icons[] = {
+        { m_ui->BackToolBtn, QStyle::SP_ArrowBack },
+        { m_ui->ForwardToolBtn, QStyle::SP_ArrowForward },
+        { m_ui->RefreshToolBtn, QStyle::SP_BrowserReload },
+        { m_ui->StopToolBtn, QStyle::SP_BrowserStop },
+    };
+    for (const auto& [button, icon] : icons) {
+        button->setIcon(QApplication::style()->standardIcon(icon));
         if (m_behaviour.toolButtonCaptions) {
             button->setText(button->toolTip());
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         }
-        nav->addWidget(button);
     }
-    m_backToolBtn->setEnabled(false);
-    m_forwardToolBtn->setEnabled(false);
-    m_stopToolBtn->setEnabled(false);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_infoGroup, 1);
-    top->addLayout(nav);
-    top->setAlignment(nav, Qt::AlignBottom);
-
-    m_popupPanel = new QFrame;
-    m_popupPanel->setObjectName(QStringLiteral("PopupPanel"));
-    m_popupPanel->setAutoFillBackground(true);
-    m_popupPanel->setFrameShape(QFrame::StyledPanel);
     SetPopupPanelColour(kPopupColour);
-    auto* popupIcon = new QLabel;
-    popupIcon->setObjectName(QStringLiteral("PopupIcon"));
-    popupIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-    m_popupText = QStringLiteral("Popup blocked");
-    m_popupLabel = new QLabel(m_popupText);
-    m_popupLabel->setObjectName(QStringLiteral("PopupLabel"));
-    auto* popup = new QHBoxLayout(m_popupPanel);
-    popup->setContentsMargins(6, 3, 6, 3);
-    popup->addWidget(popupIcon);
-    popup->addWidget(m_popupLabel, 1);
-    m_popupPanel->installEventFilter(this);
-    m_popupPanel->hide();
+    m_ui->PopupIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    m_popupText = m_ui->PopupLabel->text();
+    m_ui->PopupPanel->installEventFilter(this);
 
-    m_browser = new QWebEngineView;
-    m_browser->setObjectName(QStringLiteral("Browser"));
+    m_browser = m_ui->Browser;
     m_page = new SubmissionPage(m_browser);
     m_browser->setPage(m_page);
     m_browser->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, true);
     m_browser->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     m_browser->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
-    m_browser->setMinimumHeight(150);
-
-    m_stopBtn = new QPushButton(QStringLiteral("Stop"));
-    m_stopBtn->setObjectName(QStringLiteral("StopBtn"));
-    m_finishBtn = new QPushButton(QStringLiteral("Finish"));
-    m_finishBtn->setObjectName(QStringLiteral("FinishBtn"));
-    m_finishBtn->setEnabled(false);
-    m_submitted = new QRadioButton(QStringLiteral("Submitted"));
-    m_submitted->setObjectName(QStringLiteral("Submitted"));
-    m_submitted->setChecked(true);
-    m_notSubmitted = new QRadioButton(QStringLiteral("Not submitted"));
-    m_notSubmitted->setObjectName(QStringLiteral("NotSubmitted"));
-    m_nextBtn = new QPushButton(QStringLiteral(" Next     "));
-    m_nextBtn->setObjectName(QStringLiteral("NextBtn"));
-    for (QPushButton* button : {m_stopBtn, m_finishBtn, m_nextBtn})
-        button->setMinimumWidth(90);
-
-    m_dirItem = new QListWidget(this);
-    m_dirItem->setObjectName(QStringLiteral("DirItem"));
-    m_dirItem->hide();
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_stopBtn);
-    bottom->addWidget(m_finishBtn);
-    bottom->addStretch(1);
-    bottom->addWidget(m_submitted);
-    bottom->addSpacing(8);
-    bottom->addWidget(m_notSubmitted);
-    bottom->addSpacing(16);
-    bottom->addWidget(m_nextBtn);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
-    layout->addLayout(top);
-    layout->addWidget(m_popupPanel);
-    layout->addWidget(m_browser, 1);
-    layout->addLayout(bottom);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer"));
     m_timer->setInterval(kNoticeInterval);
     connect(m_timer, &QTimer::timeout, this, [this] { HidePopupNotice(); });
 
-    connect(m_nextBtn, &QPushButton::clicked, this, Handler([this] { NextBtnClick(); }));
-    connect(m_stopBtn, &QPushButton::clicked, this, Handler([this] { StopBtnClick(); }));
-    connect(m_finishBtn, &QPushButton::clicked, this, Handler([this] { FinishBtnClick(); }));
-    connect(m_backToolBtn, &QToolButton::clicked, this, Handler([this] { BackToolBtnClick(); }));
-    connect(m_forwardToolBtn, &QToolButton::clicked, this, Handler([this] { ForwardToolBtnClick(); }));
-    connect(m_refreshToolBtn, &QToolButton::clicked, this, Handler([this] { RefreshToolBtnClick(); }));
-    connect(m_stopToolBtn, &QToolButton::clicked, this, Handler([this] { StopToolBtnClick(); }));
+    connect(m_ui->NextBtn, &QPushButton::clicked, this, Handler([this] { NextBtnClick(); }));
+    connect(m_ui->StopBtn, &QPushButton::clicked, this, Handler([this] { StopBtnClick(); }));
+    connect(m_ui->FinishBtn, &QPushButton::clicked, this, Handler([this] { FinishBtnClick(); }));
+    connect(m_ui->BackToolBtn, &QToolButton::clicked, this, Handler([this] { BackToolBtnClick(); }));
+    connect(m_ui->ForwardToolBtn, &QToolButton::clicked, this, Handler([this] { ForwardToolBtnClick(); }));
+    connect(m_ui->RefreshToolBtn, &QToolButton::clicked, this, Handler([this] { RefreshToolBtnClick(); }));
+    connect(m_ui->StopToolBtn, &QToolButton::clicked, this, Handler([this] { StopToolBtnClick(); }));
 }
 
 void TBrowserFrame::ConnectBrowser()
@@ -305,7 +194,7 @@ void TBrowserFrame::WatchInput(QWidget* widget)
 
 bool TBrowserFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_popupPanel) {
+    if (watched == m_ui->PopupPanel) {
         if (event->type() == QEvent::Enter)
             SetPopupPanelColour(kPopupHoverColour);
         else if (event->type() == QEvent::Leave)
@@ -355,38 +244,38 @@ quint32 TBrowserFrame::TickCount()
 void TBrowserFrame::ApplyCatalogue()
 {
     std::vector<CatalogueEntry> entries = {
-        {QStringLiteral("BackToolBtn"), Text(m_backToolBtn)},
-        {QStringLiteral("RefreshToolBtn"), Text(m_refreshToolBtn)},
-        {QStringLiteral("StopToolBtn"), Text(m_stopToolBtn)},
-        {QStringLiteral("ForwardToolBtn"), Text(m_forwardToolBtn)},
-        {QStringLiteral("InfoGroup"), Text(m_infoGroup)},
-        {QStringLiteral("FinishBtn"), Text(m_finishBtn)},
-        {QStringLiteral("StopBtn"), Text(m_stopBtn)},
-        {QStringLiteral("NextBtn"), Text(m_nextBtn)},
-        {QStringLiteral("Submitted"), Text(m_submitted)},
+        {QStringLiteral("BackToolBtn"), Text(m_ui->BackToolBtn)},
+        {QStringLiteral("RefreshToolBtn"), Text(m_ui->RefreshToolBtn)},
+        {QStringLiteral("StopToolBtn"), Text(m_ui->StopToolBtn)},
+        {QStringLiteral("ForwardToolBtn"), Text(m_ui->ForwardToolBtn)},
+        {QStringLiteral("InfoGroup"), Text(m_ui->InfoGroup)},
+        {QStringLiteral("FinishBtn"), Text(m_ui->FinishBtn)},
+        {QStringLiteral("StopBtn"), Text(m_ui->StopBtn)},
+        {QStringLiteral("NextBtn"), Text(m_ui->NextBtn)},
+        {QStringLiteral("Submitted"), Text(m_ui->Submitted)},
     };
     if (m_behaviour.readNotSubmittedKey)
-        entries.push_back({QStringLiteral("NotSubmitted"), Text(m_notSubmitted)});
+        entries.push_back({QStringLiteral("NotSubmitted"), Text(m_ui->NotSubmitted)});
     entries.push_back({QStringLiteral("PopupInfo"), [this](const QString& text) {
                            m_popupText = text;
-                           m_popupLabel->setText(text);
+                           m_ui->PopupLabel->setText(text);
                        }});
     velmora::ApplyCatalogue(this, QStringLiteral("Browser"), entries);
 }
 
 int TBrowserFrame::SessionSize() const
 {
-    return m_dirItem->count();
+    return m_ui->DirItem->count();
 }
 
 int TBrowserFrame::CurrentPosition() const
 {
-    return m_dirItem->currentRow();
+    return m_ui->DirItem->currentRow();
 }
 
 int TBrowserFrame::CurrentRow() const
 {
-    const QListWidgetItem* item = m_dirItem->currentItem();
+    const QListWidgetItem* item = m_ui->DirItem->currentItem();
     if (!item)
         throw Error(QStringLiteral("No directory is on screen"));
     bool ok = false;
@@ -403,36 +292,36 @@ bool TBrowserFrame::IsBusy() const
 
 void TBrowserFrame::StartSession(const QList<int>& rows)
 {
-    m_dirItem->clear();
+    m_ui->DirItem->clear();
     for (int row : rows)
-        m_dirItem->addItem(QString::number(row));
+        m_ui->DirItem->addItem(QString::number(row));
     if (rows.isEmpty())
         return;
-    m_dirItem->setCurrentRow(0);
+    m_ui->DirItem->setCurrentRow(0);
     const int row = CurrentRow();
-    OpenAddress(m_host->directoryCell(row, 6));
-    m_currentDir->setText(m_host->directoryCell(row, 0));
-    m_prLbl->setText(QStringLiteral("?\?/10"));
-    m_prPos->setValue(0);
+    OpenAddress(m_cells(row, 6));
+    m_ui->CurrentDir->setText(m_cells(row, 0));
+    m_ui->PrLbl->setText(QStringLiteral("?\?/10"));
+    m_ui->PrPos->setValue(0);
     const bool last = rows.size() == 1;
-    m_nextBtn->setEnabled(!last);
-    m_stopBtn->setEnabled(!last);
-    m_finishBtn->setEnabled(last);
-    ShowStoredRank(m_host->directoryCell(row, 3));
+    m_ui->NextBtn->setEnabled(!last);
+    m_ui->StopBtn->setEnabled(!last);
+    m_ui->FinishBtn->setEnabled(last);
+    ShowStoredRank(m_cells(row, 3));
     if (m_behaviour.lookupFirstLiveRank)
         LookupLiveRank();
 }
 
 void TBrowserFrame::ShowStoredRank(const QString& cell)
 {
-    m_prText->setText(cell + QStringLiteral("/10"));
+    m_ui->PrText->setText(cell + QStringLiteral("/10"));
     // A directory without a stored rank shows an empty gauge.
     const QString trimmed = cell.trimmed();
     bool ok = true;
     const int rank = trimmed.isEmpty() ? 0 : trimmed.toInt(&ok);
     if (!ok)
         throw Error(QStringLiteral("Stored page rank is not a whole number: ") + cell);
-    m_prControl->setValue(qBound(0, rank, 10));
+    m_ui->PrControl->setValue(qBound(0, rank, 10));
 }
 
 void TBrowserFrame::OpenAddress(const QString& address)
@@ -443,12 +332,12 @@ void TBrowserFrame::OpenAddress(const QString& address)
 
 bool TBrowserFrame::RecordOutcome()
 {
-    const QString title = m_currentDir->text();
+    const QString title = m_ui->CurrentDir->text();
     try {
-        if (m_submitted->isChecked())
-            MarkDirectorySubmitted(m_host->profileFile(), title);
-        else if (m_notSubmitted->isChecked())
-            UnmarkDirectorySubmitted(m_host->profileFile(), title);
+        if (m_ui->Submitted->isChecked())
+            MarkDirectorySubmitted(m_program.ProfileFile(), title);
+        else if (m_ui->NotSubmitted->isChecked())
+            UnmarkDirectorySubmitted(m_program.ProfileFile(), title);
     } catch (const Error& e) {
         ShowRecordError(e.message());
         return false;
@@ -459,36 +348,36 @@ bool TBrowserFrame::RecordOutcome()
 void TBrowserFrame::ShowRecordError(const QString& message)
 {
     LogError(message);
-    m_host->showStatusText(message);
+    emit statusTextChanged(message);
     ShowPopupNotice(message);
 }
 
 void TBrowserFrame::NextBtnClick()
 {
-    const int n = m_dirItem->count();
-    const int i = m_dirItem->currentRow();
+    const int n = m_ui->DirItem->count();
+    const int i = m_ui->DirItem->currentRow();
     if (i < 0)
         return; // no session yet: nothing on screen to record
     m_page->triggerAction(QWebEnginePage::Stop);
     if (i + 1 >= n) {
-        m_nextBtn->setEnabled(false);
-        m_stopBtn->setEnabled(false);
-        m_finishBtn->setEnabled(true);
+        m_ui->NextBtn->setEnabled(false);
+        m_ui->StopBtn->setEnabled(false);
+        m_ui->FinishBtn->setEnabled(true);
         return;
     }
     // Recorded before anything moves: a record that cannot be written leaves
     // the session on the directory it was.
     if (!RecordOutcome())
         return;
-    m_nextBtn->setEnabled(true);
-    m_stopBtn->setEnabled(true);
-    m_dirItem->setCurrentRow(i + 1);
-    m_finishBtn->setEnabled(false);
+    m_ui->NextBtn->setEnabled(true);
+    m_ui->StopBtn->setEnabled(true);
+    m_ui->DirItem->setCurrentRow(i + 1);
+    m_ui->FinishBtn->setEnabled(false);
     const bool last = i + 1 == n - 1;
     if (last) {
-        m_finishBtn->setEnabled(true);
-        m_stopBtn->setEnabled(false);
-        m_nextBtn->setEnabled(false);
+        m_ui->FinishBtn->setEnabled(true);
+        m_ui->StopBtn->setEnabled(false);
+        m_ui->NextBtn->setEnabled(false);
     }
     ShowDirectory(i + 1);
     const QPointer<TBrowserFrame> alive(this);
@@ -497,25 +386,25 @@ void TBrowserFrame::NextBtnClick()
         return;
     WaitUntilLoaded();
     if (alive && m_behaviour.fillAfterWait && !m_closing)
-        m_host->autoFillPage(m_page);
+        m_program.AutoFillPage(m_page);
 }
 
 void TBrowserFrame::ShowDirectory(int position)
 {
-    m_dirItem->setCurrentRow(position);
+    m_ui->DirItem->setCurrentRow(position);
     const int row = CurrentRow();
-    OpenAddress(m_host->directoryCell(row, 6));
-    m_currentDir->setText(m_host->directoryCell(row, 0));
-    ShowStoredRank(m_host->directoryCell(row, 3));
+    OpenAddress(m_cells(row, 6));
+    m_ui->CurrentDir->setText(m_cells(row, 0));
+    ShowStoredRank(m_cells(row, 3));
 }
 
 void TBrowserFrame::FinishBtnClick()
 {
     // The directory on screen is recorded too, or the last one of a session
     // would never be.
-    if (m_dirItem->currentRow() >= 0 && !RecordOutcome())
+    if (m_ui->DirItem->currentRow() >= 0 && !RecordOutcome())
         return;
-    m_host->openReport();
+    emit reportRequested();
 }
 
 void TBrowserFrame::StopBtnClick()
@@ -523,12 +412,7 @@ void TBrowserFrame::StopBtnClick()
     if (m_behaviour.stopStopsBrowser)
         m_page->triggerAction(QWebEnginePage::Stop);
     EndWaits();
-    m_host->showHomePage();
-    m_host->setBrowserMenuVisible(false);
-    m_host->showProgramTitleCaption();
-    m_host->disableSessionCommands();
-    if (m_behaviour.stopClosesProfile)
-        m_host->closeProfile();
+    emit sessionStopped();
 }
 
 void TBrowserFrame::BackToolBtnClick()
@@ -562,39 +446,37 @@ void TBrowserFrame::StopBrowser()
 void TBrowserFrame::BrowserProgressChange(int progress, int maximum)
 {
     if (progress < 1 || maximum <= 1) {
-        m_host->setProgressPosition(1);
-        m_host->setProgressVisible(false);
-        m_host->setBusyCursor(false);
-        if (m_host->profileName().size() >= 2)
-            m_host->autoFillPage(m_page);
+        emit progressChanged(1, false);
+        emit busyChanged(false);
+        if (m_program.ProfileName().size() >= 2)
+            m_program.AutoFillPage(m_page);
         return;
     }
-    m_host->setProgressPosition(int(qint64(progress) * 100 / maximum));
-    m_host->setProgressVisible(true);
-    m_host->setBusyCursor(true);
+    emit progressChanged(int(qint64(progress) * 100 / maximum), true);
+    emit busyChanged(true);
     if (m_behaviour.loadStartHidesNotice)
         HidePopupNotice();
 }
 
 void TBrowserFrame::BrowserStatusTextChange(const QString& text)
 {
-    m_host->showStatusText(text);
+    emit statusTextChanged(text);
 }
 
 void TBrowserFrame::BrowserCommandStateChange(int command, bool enable)
 {
     switch (command) {
     case -1:
-        m_stopToolBtn->setEnabled(IsBusy());
-        m_host->setBrowserCommandEnabled(BrowserCommand::Stop, IsBusy());
+        m_ui->StopToolBtn->setEnabled(IsBusy());
+        emit browserCommandChanged(BrowserCommand::Stop, IsBusy());
         break;
     case 1:
-        m_forwardToolBtn->setEnabled(enable);
-        m_host->setBrowserCommandEnabled(BrowserCommand::Forward, enable);
+        m_ui->ForwardToolBtn->setEnabled(enable);
+        emit browserCommandChanged(BrowserCommand::Forward, enable);
         break;
     case 2:
-        m_backToolBtn->setEnabled(enable);
-        m_host->setBrowserCommandEnabled(BrowserCommand::Back, enable);
+        m_ui->BackToolBtn->setEnabled(enable);
+        emit browserCommandChanged(BrowserCommand::Back, enable);
         break;
     default:
         break;
@@ -621,31 +503,31 @@ TBrowserFrame::NewWindowResult TBrowserFrame::BrowserNewWindow(quint32 userActio
 
 void TBrowserFrame::LookupLiveRank()
 {
-    m_prPos->setMaximum(10);
-    const QString address = m_host->directoryCell(CurrentRow(), 1);
+    m_ui->PrPos->setMaximum(10);
+    const QString address = m_cells(CurrentRow(), 1);
     const std::optional<int> rank = LookupRank(address);
     if (!rank)
         return;
-    m_prPos->setValue(*rank);
-    m_prLbl->setText(LiveRankText(*rank));
+    m_ui->PrPos->setValue(*rank);
+    m_ui->PrLbl->setText(LiveRankText(*rank));
 }
 
 void TBrowserFrame::ShowPopupNotice(const QString& text)
 {
-    m_popupLabel->setText(text);
-    m_popupPanel->show();
+    m_ui->PopupLabel->setText(text);
+    m_ui->PopupPanel->show();
 }
 
 void TBrowserFrame::HidePopupNotice()
 {
-    m_popupPanel->hide();
+    m_ui->PopupPanel->hide();
 }
 
 void TBrowserFrame::SetPopupPanelColour(const QColor& colour)
 {
-    QPalette palette = m_popupPanel->palette();
+    QPalette palette = m_ui->PopupPanel->palette();
     palette.setColor(QPalette::Window, colour);
-    m_popupPanel->setPalette(palette);
+    m_ui->PopupPanel->setPalette(palette);
 }
 
 void TBrowserFrame::WaitUntilLoaded()

@@ -1,26 +1,31 @@
+// TBrowserFrame: the submission session in the main window (page, ranks, outcome, Next, Stop, Finish).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <QFrame>
 #include <QList>
 #include <QPointer>
 
-#include "gui/frame_host.h"
 #include "browser/submission_page.h"
+#include "submission/program_traits.h"
 
 class QEventLoop;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class QTimer;
-class QToolButton;
 class QWebEngineView;
 
+namespace Ui {
+class BrowserFrame;
+}
+
 namespace velmora {
+
+class SubmissionProgram;
+
+// Navigation commands the main window mirrors in its Browser menu.
+enum class BrowserCommand { Back, Forward, Stop };
 
 // The submission session: the current directory's page in the browser, its
 // stored and live page rank, the outcome choice and Next, Stop and Finish.
@@ -33,7 +38,13 @@ class TBrowserFrame final : public QFrame
 public:
     using NewWindowResult = SubmissionPage::NewWindowResult;
 
-    TBrowserFrame(FrameHost* host, const FrameBehaviour& behaviour, QWidget* parent = nullptr);
+    // Cell of the selection window's directory list (0 title, 1 address,
+    // 3 stored page rank, 6 submission page); empty for a row that is gone.
+    using DirectoryCells = std::function<QString(int row, int column)>;
+
+    // The program gives the frame's behaviour, the open profile (name and
+    // record file) and the fill run; `cells` reads the directory list.
+    TBrowserFrame(SubmissionProgram& program, DirectoryCells cells, QWidget* parent = nullptr);
     ~TBrowserFrame() override;
 
     // The selection window's Next: the session list becomes these rows and the
@@ -76,6 +87,21 @@ public:
     // When the user last pressed a key or a mouse button in a page.
     std::optional<quint32> LastUserAction() const { return m_lastUserAction; }
 
+signals:
+    // Status bar: the progress bar's position (0 to 100) and whether it shows.
+    void progressChanged(int position, bool visible);
+    // The main window's working-in-background cursor.
+    void busyChanged(bool busy);
+    // Status panel 0 (a hovered link, a record that could not be written).
+    void statusTextChanged(const QString& text);
+    // Back, Forward and Stop of the Browser menu follow the frame's buttons.
+    void browserCommandChanged(velmora::BrowserCommand command, bool enabled);
+    // Stop: the session ends on the main window (home page, commands off,
+    // and the profile closed where the program does that).
+    void sessionStopped();
+    // Finish: the report window, modally; returns once it has closed.
+    void reportRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -95,29 +121,13 @@ private:
     void OpenAddress(const QString& address);
     int CurrentRow() const;
 
-    FrameHost* m_host;
+    std::unique_ptr<Ui::BrowserFrame> m_ui;
+    SubmissionProgram& m_program;
+    DirectoryCells m_cells;
     FrameBehaviour m_behaviour;
 
-    QGroupBox* m_infoGroup = nullptr;
-    QLabel* m_currentDir = nullptr;
-    QLabel* m_prText = nullptr;
-    QProgressBar* m_prControl = nullptr;
-    QLabel* m_prLbl = nullptr;
-    QProgressBar* m_prPos = nullptr;
-    QToolButton* m_backToolBtn = nullptr;
-    QToolButton* m_forwardToolBtn = nullptr;
-    QToolButton* m_refreshToolBtn = nullptr;
-    QToolButton* m_stopToolBtn = nullptr;
-    QFrame* m_popupPanel = nullptr;
-    QLabel* m_popupLabel = nullptr;
     QWebEngineView* m_browser = nullptr;
     SubmissionPage* m_page = nullptr;
-    QPushButton* m_stopBtn = nullptr;
-    QPushButton* m_finishBtn = nullptr;
-    QRadioButton* m_submitted = nullptr;
-    QRadioButton* m_notSubmitted = nullptr;
-    QPushButton* m_nextBtn = nullptr;
-    QListWidget* m_dirItem = nullptr;
     QTimer* m_timer = nullptr;
 
     QString m_popupText;

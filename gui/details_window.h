@@ -19,8 +19,10 @@ enum class MainCommand {
 Q_DECLARE_FLAGS(MainCommands, MainCommand)
 Q_DECLARE_OPERATORS_FOR_FLAGS(MainCommands)
 
-inline constexpr MainCommands kSelectCommands = MainCommands(MainCommand::SelectTool) | MainCommand::SelectItem;
-inline constexpr MainCommands kReportCommands = MainCommands(MainCommand::ReportTool) | MainCommand::ReportItem;
+inline constexpr MainCommands kSelectCommands
+    = MainCommands(MainCommand::SelectTool) | MainCommand::SelectItem;
+inline constexpr MainCommands kReportCommands
+    = MainCommands(MainCommand::ReportTool) | MainCommand::ReportItem;
 
 // Base of the details windows (website, feed, product). The program's
 // assembly connects these signals to the main window; the window itself

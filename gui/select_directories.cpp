@@ -1,3 +1,4 @@
+// TSelectDirectories: the directory list model, the quick and filtered selections, and Next starting the session.
 #include "gui/select_directories.h"
 
 #include <algorithm>
@@ -5,18 +6,12 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "gui/apply_catalogue.h"
 #include "common/guarded.h"
@@ -24,6 +19,7 @@
 #include "submission/directory_selection.h"
 #include "submission/directory_table.h"
 #include "gui/submission_program.h"
+#include "ui_select_directories.h"
 
 namespace velmora {
 
@@ -179,11 +175,12 @@ private:
 
 TSelectDirectories::TSelectDirectories(SubmissionProgram& program, QWidget* parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::SelectDirectories>())
     , m_program(program)
     , m_table(std::make_unique<DirectoryTable>())
 {
+    m_ui->setupUi(this);
     setObjectName(program.Traits().selection.windowName);
-    setWindowTitle(QStringLiteral("Select directories"));
     setModal(true);
     BuildControls();
     FormCreate();
@@ -229,212 +226,43 @@ QList<int> TSelectDirectories::CheckedRows() const
 
 void TSelectDirectories::BuildControls()
 {
-    auto label = [this](const char16_t* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromUtf16(name));
-        return l;
-    };
-    auto radio = [this](const char16_t* name, const QString& text) {
-        auto* r = new QRadioButton(text, this);
-        r->setObjectName(QString::fromUtf16(name));
-        return r;
-    };
-    auto combo = [this](const char16_t* name, const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromUtf16(name));
-        c->addItems(items);
-        c->setEnabled(false);
-        c->setMinimumWidth(80);
-        return c;
-    };
-    QStringList ranks;
-    for (int i = 0; i <= 10; ++i)
-        ranks << QString::number(i);
-    const QStringList types { QStringLiteral("Free"), QStringLiteral("Paid") };
-    const QStringList regs { QStringLiteral("False"), QStringLiteral("True") };
-
-    m_header = label(u"SelectionGradientHeader", QStringLiteral("Selection:"));
-    m_header->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-weight: bold; padding: 5px 8px;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2f5f98, stop:1 #a9c4e6); }"));
-    m_quickLabel = label(u"QuickSelectionLabel", QStringLiteral("Quick selection:"));
-    m_selectNone = radio(u"SelectNoneRadio", QStringLiteral("Custom selection"));
-    m_selectNone->setChecked(true);
-    m_selectAllDirectories = radio(u"SelectAllDirectoriesRadio", QStringLiteral("Select all directories"));
-    m_selectDirNotSub
-        = radio(u"SelectDirNotSubRadio", QStringLiteral("Select all directories except submitted ones"));
-    m_selectAllSubmitted = radio(u"SelectAllSubmitted", QStringLiteral("Select all submitted directories"));
-    m_advancedLabel = label(u"AdvancedSelectionLabel", QStringLiteral("Advanced selection:"));
-    m_advanced = radio(u"AdvancedSelectionRadio", QStringLiteral("Select not submitted with:"));
-    m_languageLabel = label(u"LanguageLabel", QStringLiteral("Language:"));
-    m_languageCombo = combo(u"LanguageCombo", {});
-    m_prLabel = label(u"PRLabel", QStringLiteral("Page Rank:"));
-    m_pageRankCombo = combo(u"PageRankCombo", ranks);
-    m_typeLabel = label(u"SubmissionTypeLabel", QStringLiteral("Submission type:"));
-    m_typeCombo = combo(u"SubmissionTypeCombo", types);
-    m_regLabel = label(u"RegistrationRequiredLabel", QStringLiteral("Registration required:"));
-    m_regCombo = combo(u"RegistrationRequiredCombo", regs);
-    m_selectAllWith = radio(u"SelectAllRadio", QStringLiteral("Select all with:"));
-    m_langAllLabel = label(u"LangAllLabel", QStringLiteral("Language:"));
-    m_langAllCombo = combo(u"LangAllCombo", {});
-    m_prAllLabel = label(u"PrAllLabel", QStringLiteral("Page Rank:"));
-    m_prAllCombo = combo(u"PrAllCombo", ranks);
-    m_typeAllLabel = label(u"TypeAllLabel", QStringLiteral("Submission type:"));
-    m_typeAllCombo = combo(u"TypeAllCombo", types);
-    m_regAllLabel = label(u"RegAllLabel", QStringLiteral("Registration required:"));
-    m_regAllCombo = combo(u"RegAllCombo", regs);
-    m_statusLabel = label(u"DatabaseStatusLabel", QStringLiteral("Database status:"));
-    m_existingLabel = label(u"ExistingDirtectoriesLabel", QStringLiteral("Existing directories:"));
-    m_total = label(u"Total", QStringLiteral("0"));
-    m_selectedLabel = label(u"SelectedDirectoriesLabel", QStringLiteral("Selected directories:"));
-    m_selected = label(u"Selected", QStringLiteral("0"));
-
-    for (QLabel* l : { m_quickLabel, m_advancedLabel, m_statusLabel }) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    for (QLabel* l : { m_total, m_selected }) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-
-    // Selection panel: white, fixed width, on the left.
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("SelectionPanel"));
-    panel->setFixedWidth(265);
-    panel->setAutoFillBackground(true);
+    // The selection panel is white, and its fixed width needs a compact font.
+    QWidget* panel = m_ui->SelectionPanel;
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, Qt::white);
     panel->setPalette(pal);
-    panel->setFrameShape(QFrame::StyledPanel);
-
-    // The panel's width is fixed, so its texts use a compact font.
     QFont compact = panel->font();
     compact.setPointSizeF(compact.pointSizeF() * 0.87);
     panel->setFont(compact);
 
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(0, 0, 0, 6);
-    panelLayout->setSpacing(3);
-    panelLayout->addWidget(m_header);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 2, 8, 0);
-    body->setSpacing(3);
-    body->addWidget(m_quickLabel);
-    for (QRadioButton* r : { m_selectNone, m_selectAllDirectories, m_selectDirNotSub, m_selectAllSubmitted })
-        body->addWidget(r);
-    body->addSpacing(4);
-    body->addWidget(m_advancedLabel);
-    auto filterGrid = [](std::initializer_list<std::pair<QLabel*, QComboBox*>> rows) {
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(22, 0, 0, 0);
-        grid->setHorizontalSpacing(6);
-        grid->setVerticalSpacing(2);
-        int r = 0;
-        for (auto [l, c] : rows) {
-            grid->addWidget(l, r, 0);
-            grid->addWidget(c, r, 1);
-            ++r;
-        }
-        grid->setColumnStretch(1, 1);
-        return grid;
-    };
-    body->addWidget(m_advanced);
-    body->addLayout(filterGrid({ { m_languageLabel, m_languageCombo }, { m_prLabel, m_pageRankCombo },
-        { m_typeLabel, m_typeCombo }, { m_regLabel, m_regCombo } }));
-    body->addWidget(m_selectAllWith);
-    body->addLayout(filterGrid({ { m_langAllLabel, m_langAllCombo }, { m_prAllLabel, m_prAllCombo },
-        { m_typeAllLabel, m_typeAllCombo }, { m_regAllLabel, m_regAllCombo } }));
-    body->addStretch(1);
-    body->addWidget(m_statusLabel);
-    auto* counts = new QGridLayout;
-    counts->setContentsMargins(10, 0, 0, 0);
-    counts->addWidget(m_existingLabel, 0, 0);
-    counts->addWidget(m_total, 0, 1);
-    counts->addWidget(m_selectedLabel, 1, 0);
-    counts->addWidget(m_selected, 1, 1);
-    body->addLayout(counts);
-    panelLayout->addLayout(body, 1);
-
-    // Directory list.
-    m_listGroup = new QGroupBox(QStringLiteral("Directories:"), this);
-    m_listGroup->setObjectName(QStringLiteral("DirListGroup"));
-    m_list = new QTableView(m_listGroup);
-    m_list->setObjectName(QStringLiteral("DirectoryList"));
+    m_list = m_ui->DirectoryList;
     m_model = new DirectoryListModel(*m_table, this);
     m_list->setModel(m_model);
-    m_list->setShowGrid(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setWordWrap(false);
-    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
-    m_list->horizontalHeader()->setHighlightSections(false);
-    m_list->horizontalHeader()->setStretchLastSection(false);
-    auto* listLayout = new QVBoxLayout(m_listGroup);
-    listLayout->setContentsMargins(6, 6, 6, 6);
-    listLayout->addWidget(m_list);
-
-    // Bottom bar.
-    m_closeBtn = new QPushButton(QStringLiteral("Close"), this);
-    m_closeBtn->setObjectName(QStringLiteral("CloseBtn"));
-    m_nextBtn = new QPushButton(QStringLiteral("Next"), this);
-    m_nextBtn->setObjectName(QStringLiteral("NextBtn"));
-    m_nextBtn->setEnabled(false);
-    m_nextBtn->setDefault(true);
-    for (QPushButton* b : { m_closeBtn, m_nextBtn })
-        b->setMinimumWidth(90);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(8, 4, 8, 6);
-    bottom->addWidget(m_closeBtn);
-    bottom->addStretch(1);
-    bottom->addWidget(m_nextBtn);
-
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 6, 0);
-    top->setSpacing(6);
-    top->addWidget(panel);
-    top->addWidget(m_listGroup, 1);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addLayout(top, 1);
-    auto* bar = new QFrame(this);
-    bar->setFrameShape(QFrame::HLine);
-    bar->setFrameShadow(QFrame::Sunken);
-    root->addWidget(bar);
-    root->addLayout(bottom);
     setFixedSize(858, 482);
 
-    connect(m_selectNone, &QRadioButton::clicked, this, Handler([this] { SelectNone(); }));
+    connect(m_ui->SelectNoneRadio, &QRadioButton::clicked, this, Handler([this] { SelectNone(); }));
     connect(
-        m_selectAllDirectories, &QRadioButton::clicked, this, Handler([this] { SelectAllDirectories(); }));
-    connect(m_selectDirNotSub, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmitted(); }));
-    connect(m_selectAllSubmitted, &QRadioButton::clicked, this, Handler([this] { SelectSubmitted(); }));
-    connect(m_advanced, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmittedWith(); }));
-    connect(m_selectAllWith, &QRadioButton::clicked, this, Handler([this] { SelectAllWith(); }));
-    for (QComboBox* c : { m_languageCombo, m_pageRankCombo, m_typeCombo, m_regCombo })
+        m_ui->SelectAllDirectoriesRadio, &QRadioButton::clicked, this, Handler([this] { SelectAllDirectories(); }));
+    connect(m_ui->SelectDirNotSubRadio, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmitted(); }));
+    connect(m_ui->SelectAllSubmitted, &QRadioButton::clicked, this, Handler([this] { SelectSubmitted(); }));
+    connect(m_ui->AdvancedSelectionRadio, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmittedWith(); }));
+    connect(m_ui->SelectAllRadio, &QRadioButton::clicked, this, Handler([this] { SelectAllWith(); }));
+    for (QComboBox* c : { m_ui->LanguageCombo, m_ui->PageRankCombo, m_ui->SubmissionTypeCombo, m_ui->RegistrationRequiredCombo })
         connect(c, &QComboBox::currentIndexChanged, this, Handler([this] {
             if (!m_fillingLists)
                 SelectNotSubmittedWith();
         }));
-    for (QComboBox* c : { m_langAllCombo, m_prAllCombo, m_typeAllCombo, m_regAllCombo })
+    for (QComboBox* c : { m_ui->LangAllCombo, m_ui->PrAllCombo, m_ui->TypeAllCombo, m_ui->RegAllCombo })
         connect(c, &QComboBox::currentIndexChanged, this, Handler([this] {
             if (!m_fillingLists)
                 SelectAllWith();
         }));
     connect(m_list, &QTableView::clicked, this, Handler([this] { DirectoryListClick(); }));
     m_model->handTicked = [this] { guarded([this] { DirectoryListClick(); })(); };
-    connect(m_closeBtn, &QPushButton::clicked, this, Handler([this] { reject(); }));
-    connect(m_nextBtn, &QPushButton::clicked, this, Handler([this] { NextBtnClick(); }));
+    connect(m_ui->CloseBtn, &QPushButton::clicked, this, Handler([this] { reject(); }));
+    connect(m_ui->NextBtn, &QPushButton::clicked, this, Handler([this] { NextBtnClick(); }));
 }
 
 void TSelectDirectories::FormCreate()
@@ -469,7 +297,7 @@ void TSelectDirectories::FormShow()
     {
         m_fillingLists = true;
         const auto restore = qScopeGuard([this] { m_fillingLists = false; });
-        for (QComboBox* c : { m_languageCombo, m_langAllCombo }) {
+        for (QComboBox* c : { m_ui->LanguageCombo, m_ui->LangAllCombo }) {
             const QString chosen = c->currentIndex() >= 0 ? c->currentText() : QString();
             const int chosenIndex = c->currentIndex();
             QStringList items;
@@ -491,29 +319,29 @@ void TSelectDirectories::FormShow()
     ApplyCatalogue(this, texts.section,
         {
             { QStringLiteral("Title"), Caption(this) },
-            { QStringLiteral("Selection"), Text(m_header) },
-            { QStringLiteral("QuickSelectionLabel"), Text(m_quickLabel) },
-            { QStringLiteral("SelectNoneRadio"), Text(m_selectNone) },
-            { texts.allKey, Text(m_selectAllDirectories) },
-            { texts.notSubmittedKey, Text(m_selectDirNotSub) },
-            { QStringLiteral("SelectAllSubmitted"), Text(m_selectAllSubmitted) },
-            { QStringLiteral("AdvancedSelectionLabel"), Text(m_advancedLabel) },
-            { QStringLiteral("AdvancedSelectionRadio"), Text(m_advanced) },
-            { QStringLiteral("LanguageLabel"), Text(m_languageLabel) },
-            { QStringLiteral("LanguageLabel"), Text(m_langAllLabel) },
-            { QStringLiteral("PRLabel"), Text(m_prLabel) },
-            { QStringLiteral("PRLabel"), Text(m_prAllLabel) },
-            { QStringLiteral("SubmissionTypeLabel"), Text(m_typeLabel) },
-            { QStringLiteral("SubmissionTypeLabel"), Text(m_typeAllLabel) },
-            { QStringLiteral("RegistrationRequiredLabel"), Text(m_regLabel) },
-            { QStringLiteral("RegistrationRequiredLabel"), Text(m_regAllLabel) },
-            { QStringLiteral("SelectAllRadio"), Text(m_selectAllWith) },
-            { QStringLiteral("DatabaseStatusLabel"), Text(m_statusLabel) },
-            { QStringLiteral("ExistingDirtectoriesLabel"), Text(m_existingLabel) },
-            { QStringLiteral("SelectedDirectoriesLabel"), Text(m_selectedLabel) },
-            { QStringLiteral("DirListGroup"), Text(m_listGroup) },
-            { QStringLiteral("CloseBtn"), Text(m_closeBtn) },
-            { QStringLiteral("NextBtn"), Text(m_nextBtn) },
+            { QStringLiteral("Selection"), Text(m_ui->SelectionGradientHeader) },
+            { QStringLiteral("QuickSelectionLabel"), Text(m_ui->QuickSelectionLabel) },
+            { QStringLiteral("SelectNoneRadio"), Text(m_ui->SelectNoneRadio) },
+            { texts.allKey, Text(m_ui->SelectAllDirectoriesRadio) },
+            { texts.notSubmittedKey, Text(m_ui->SelectDirNotSubRadio) },
+            { QStringLiteral("SelectAllSubmitted"), Text(m_ui->SelectAllSubmitted) },
+            { QStringLiteral("AdvancedSelectionLabel"), Text(m_ui->AdvancedSelectionLabel) },
+            { QStringLiteral("AdvancedSelectionRadio"), Text(m_ui->AdvancedSelectionRadio) },
+            { QStringLiteral("LanguageLabel"), Text(m_ui->LanguageLabel) },
+            { QStringLiteral("LanguageLabel"), Text(m_ui->LangAllLabel) },
+            { QStringLiteral("PRLabel"), Text(m_ui->PRLabel) },
+            { QStringLiteral("PRLabel"), Text(m_ui->PrAllLabel) },
+            { QStringLiteral("SubmissionTypeLabel"), Text(m_ui->SubmissionTypeLabel) },
+            { QStringLiteral("SubmissionTypeLabel"), Text(m_ui->TypeAllLabel) },
+            { QStringLiteral("RegistrationRequiredLabel"), Text(m_ui->RegistrationRequiredLabel) },
+            { QStringLiteral("RegistrationRequiredLabel"), Text(m_ui->RegAllLabel) },
+            { QStringLiteral("SelectAllRadio"), Text(m_ui->SelectAllRadio) },
+            { QStringLiteral("DatabaseStatusLabel"), Text(m_ui->DatabaseStatusLabel) },
+            { QStringLiteral("ExistingDirtectoriesLabel"), Text(m_ui->ExistingDirtectoriesLabel) },
+            { QStringLiteral("SelectedDirectoriesLabel"), Text(m_ui->SelectedDirectoriesLabel) },
+            { QStringLiteral("DirListGroup"), Text(m_ui->DirListGroup) },
+            { QStringLiteral("CloseBtn"), Text(m_ui->CloseBtn) },
+            { QStringLiteral("NextBtn"), Text(m_ui->NextBtn) },
             { QStringLiteral("ListTitle"), Column(m_list, ListTitle) },
             { QStringLiteral("ListURL"), Column(m_list, ListUrl) },
             { QStringLiteral("ListLanguage"), Column(m_list, ListLanguage) },
@@ -521,21 +349,21 @@ void TSelectDirectories::FormShow()
             { QStringLiteral("ListType"), Column(m_list, ListType) },
             { QStringLiteral("ListRegistration"), Column(m_list, ListRegistration) },
         });
-    m_total->setText(QString::number(rows));
+    m_ui->Total->setText(QString::number(rows));
 }
 
 void TSelectDirectories::ApplyNextRule()
 {
     const int count = m_model->CheckedCount();
-    m_selected->setText(QString::number(count));
-    m_nextBtn->setEnabled(count >= 2);
+    m_ui->Selected->setText(QString::number(count));
+    m_ui->NextBtn->setEnabled(count >= 2);
 }
 
 void TSelectDirectories::EnableFilterLists(bool notSubmittedGroup, bool allGroup)
 {
-    for (QComboBox* c : { m_languageCombo, m_pageRankCombo, m_typeCombo, m_regCombo })
+    for (QComboBox* c : { m_ui->LanguageCombo, m_ui->PageRankCombo, m_ui->SubmissionTypeCombo, m_ui->RegistrationRequiredCombo })
         c->setEnabled(notSubmittedGroup);
-    for (QComboBox* c : { m_langAllCombo, m_prAllCombo, m_typeAllCombo, m_regAllCombo })
+    for (QComboBox* c : { m_ui->LangAllCombo, m_ui->PrAllCombo, m_ui->TypeAllCombo, m_ui->RegAllCombo })
         c->setEnabled(allGroup);
     m_list->setEnabled(true);
 }
@@ -551,11 +379,11 @@ void TSelectDirectories::Select(int kind)
     }
     SelectionFilter filter;
     if (selection == SelectionKind::NotSubmittedWith)
-        filter = { m_languageCombo->currentText(), m_pageRankCombo->currentText(), m_typeCombo->currentText(),
-            m_regCombo->currentText() };
+        filter = { m_ui->LanguageCombo->currentText(), m_ui->PageRankCombo->currentText(), m_ui->SubmissionTypeCombo->currentText(),
+            m_ui->RegistrationRequiredCombo->currentText() };
     else if (selection == SelectionKind::AllWith)
-        filter = { m_langAllCombo->currentText(), m_prAllCombo->currentText(), m_typeAllCombo->currentText(),
-            m_regAllCombo->currentText() };
+        filter = { m_ui->LangAllCombo->currentText(), m_ui->PrAllCombo->currentText(), m_ui->TypeAllCombo->currentText(),
+            m_ui->RegAllCombo->currentText() };
     m_model->SetChecks(ComputeSelection(*m_table, selection, submitted, filter));
 }
 
@@ -604,14 +432,12 @@ void TSelectDirectories::SelectAllWith()
 void TSelectDirectories::DirectoryListClick()
 {
     ApplyNextRule();
-    if (m_host)
-        m_host->DirectoriesTicked(m_model->CheckedCount());
+    emit directoriesTicked(m_model->CheckedCount());
 }
 
 void TSelectDirectories::NextBtnClick()
 {
-    if (m_host)
-        m_host->StartSession(CheckedRows());
+    emit sessionStarted(CheckedRows());
     accept();
 }
 
@@ -623,8 +449,7 @@ void TSelectDirectories::done(int result)
 
 void TSelectDirectories::FormClose()
 {
-    if (m_host)
-        m_host->ShowSessionPage(m_host->SessionSize() >= 2);
+    emit selectionClosed();
 }
 
 } // namespace velmora

@@ -1,3 +1,4 @@
+// TSelectDirectories: the directory selection window shared by the submission programs.
 #pragma once
 
 #include <memory>
@@ -6,12 +7,11 @@
 #include <QList>
 #include <QString>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class QTableView;
+
+namespace Ui {
+class SelectDirectories;
+}
 
 namespace velmora {
 
@@ -31,22 +31,6 @@ enum DirectoryListColumn : int {
     ListColumnCount = 7
 };
 
-// What the selection window changes on the main window.
-class SelectionHost
-{
-public:
-    virtual ~SelectionHost() = default;
-    // Hand ticking: the number of checked rows after the click.
-    virtual void DirectoriesTicked(int checkedCount) = 0;
-    // Next: the checked row numbers in list order; the host starts the
-    // session in its browser frame.
-    virtual void StartSession(const QList<int>& rows) = 0;
-    // Closing: the number of directories the session list holds now.
-    virtual int SessionSize() const = 0;
-    // Closing: frame and Browser menu shown (true) or home page (false).
-    virtual void ShowSessionPage(bool session) = 0;
-};
-
 // The directory selection window: the whole database as a list with check
 // boxes, quick and filtered selections, and Next starting the session.
 // Created once at program start (when it loads the database); keeps its
@@ -58,8 +42,6 @@ class TSelectDirectories final : public QDialog
 public:
     TSelectDirectories(SubmissionProgram& program, QWidget* parent = nullptr);
     ~TSelectDirectories() override;
-
-    void SetHost(SelectionHost* host) { m_host = host; }
 
     // The loaded database and the list's cells (row = record in file order).
     const DirectoryTable& Table() const;
@@ -79,6 +61,16 @@ public:
     void SelectNotSubmittedWith();
     void SelectAllWith();
 
+signals:
+    // Hand ticking: the number of checked rows after the click.
+    void directoriesTicked(int checkedCount);
+    // Next: the checked row numbers in list order; the main window starts
+    // the session with them before the window closes.
+    void sessionStarted(const QList<int>& rows);
+    // Every way of closing ends here; the main window then shows the session
+    // or its home page.
+    void selectionClosed();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -94,45 +86,11 @@ private:
     void BuildControls();
     void Select(int kind); // a SelectionKind
 
+    std::unique_ptr<Ui::SelectDirectories> m_ui;
     SubmissionProgram& m_program;
-    SelectionHost* m_host = nullptr;
     std::unique_ptr<DirectoryTable> m_table;
     DirectoryListModel* m_model = nullptr;
-
-    QLabel* m_header = nullptr;
-    QLabel* m_quickLabel = nullptr;
-    QRadioButton* m_selectNone = nullptr;
-    QRadioButton* m_selectAllDirectories = nullptr;
-    QRadioButton* m_selectDirNotSub = nullptr;
-    QRadioButton* m_selectAllSubmitted = nullptr;
-    QLabel* m_advancedLabel = nullptr;
-    QRadioButton* m_advanced = nullptr;
-    QLabel* m_languageLabel = nullptr;
-    QComboBox* m_languageCombo = nullptr;
-    QLabel* m_prLabel = nullptr;
-    QComboBox* m_pageRankCombo = nullptr;
-    QLabel* m_typeLabel = nullptr;
-    QComboBox* m_typeCombo = nullptr;
-    QLabel* m_regLabel = nullptr;
-    QComboBox* m_regCombo = nullptr;
-    QRadioButton* m_selectAllWith = nullptr;
-    QLabel* m_langAllLabel = nullptr;
-    QComboBox* m_langAllCombo = nullptr;
-    QLabel* m_prAllLabel = nullptr;
-    QComboBox* m_prAllCombo = nullptr;
-    QLabel* m_typeAllLabel = nullptr;
-    QComboBox* m_typeAllCombo = nullptr;
-    QLabel* m_regAllLabel = nullptr;
-    QComboBox* m_regAllCombo = nullptr;
-    QLabel* m_statusLabel = nullptr;
-    QLabel* m_existingLabel = nullptr;
-    QLabel* m_total = nullptr;
-    QLabel* m_selectedLabel = nullptr;
-    QLabel* m_selected = nullptr;
-    QGroupBox* m_listGroup = nullptr;
     QTableView* m_list = nullptr;
-    QPushButton* m_closeBtn = nullptr;
-    QPushButton* m_nextBtn = nullptr;
     bool m_fillingLists = false;
 };
 

@@ -15,6 +15,7 @@ ProgramTraits MakeCastrelTraits()
     t.databaseFile = u"db/Castrel.csv"_s;
     t.profileFolder = u"products/"_s;
     t.reportWindowName = u"TCastrelSubmissionReport"_s;
+    t.reportWindowSection = u"Arvent_SubmissionReport"_s;
     t.reportLabelSection = u"Castrel_SubmissionReport"_s;
 
     MainWindowTexts& m = t.mainWindow;

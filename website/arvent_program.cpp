@@ -1,11 +1,8 @@
+// ArventProgram: the website program's traits and its hooks on the website details window.
 #include "website/arvent_program.h"
 
-#include "browser/fill_engine.h"
 #include "submission/fill_plan.h"
-#include "gui/main_window.h"
 #include "submission/report_generator.h"
-#include "gui/select_directories.h"
-#include "gui/submission_report.h"
 #include "website/website_info.h"
 
 namespace velmora {
@@ -20,6 +17,7 @@ ProgramTraits MakeArventTraits()
     t.databaseFile = QStringLiteral("db/Arvent.csv");
     t.profileFolder = QStringLiteral("arvent/");
     t.reportWindowName = QStringLiteral("TArventSubmissionReport");
+    t.reportWindowSection = QStringLiteral("Arvent_SubmissionReport");
     t.reportLabelSection = QStringLiteral("SubmissionReport");
 
     MainWindowTexts& m = t.mainWindow;
@@ -64,8 +62,10 @@ const ProgramTraits& ArventProgram::Traits() const
     return ArventTraits();
 }
 
-QDialog* ArventProgram::DetailsWindow() const
+ProgramDetailsWindow* ArventProgram::CreateDetailsWindows(QWidget* mainWindow)
 {
+    // The details window creates its delete dialog.
+    m_details = new TWebsiteInfo(mainWindow);
     return m_details;
 }
 
@@ -103,30 +103,5 @@ void ArventProgram::FillReportProfile(ReportInput& input) const
         return;
     AddWebsiteReportRows(input, WebsiteReportValuesOf(m_details->ProjectName(), m_details->Values(), ProfileFile()));
 }
-
-ArventWindows::ArventWindows()
-{
-    m_main = std::make_unique<TArvent>(m_program);
-    m_select = new TSelectDirectories(m_program, m_main.get());
-    m_main->SetSelectionWindow(m_select);
-    TSelectDirectories* select = m_select;
-    m_report = new TArventSubmissionReport(
-        m_program, [select]() -> const DirectoryTable* { return &select->Table(); }, m_main.get());
-    m_main->SetReportWindow(m_report);
-    m_details = new TWebsiteInfo(m_main.get());
-    m_program.SetDetailsWindow(m_details);
-    TArvent* main = m_main.get();
-    QObject::connect(m_details, &ProgramDetailsWindow::mainCaptionChanged, main, &QWidget::setWindowTitle);
-    QObject::connect(m_details, &ProgramDetailsWindow::mainCommandsEnabled, main,
-        [main](MainCommands commands, bool enabled) {
-            if (commands & kSelectCommands)
-                main->setSelectEnabled(enabled);
-            if (commands & kReportCommands)
-                main->setReportEnabled(enabled);
-        });
-    QObject::connect(m_details, &ProgramDetailsWindow::selectionRequested, main, [main] { main->SelectClick(); });
-}
-
-ArventWindows::~ArventWindows() = default;
 
 } // namespace velmora

@@ -88,8 +88,8 @@ TWebsiteInfo::TWebsiteInfo(QWidget* parent)
     m_row = m_ui->ProfileBar;
     m_ui->NextBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     m_savingEdits = { m_ui->AuthorName, m_ui->AuthorPhone, m_ui->WebsiteUrl, m_ui->WebsiteKeywords,
-        m_ui->AuthorEmail, m_ui->AuthorCity, m_ui->WebsiteTitle, m_ui->WebsiteDescription, m_ui->ExtraThumbnail,
-        m_ui->ExtraRssTitle, m_ui->ExtraRSSAdress };
+        m_ui->AuthorEmail, m_ui->AuthorCity, m_ui->WebsiteTitle, m_ui->WebsiteDescription,
+        m_ui->ExtraThumbnail, m_ui->ExtraRssTitle, m_ui->ExtraRSSAdress };
     for (QLineEdit* edit : std::as_const(m_savingEdits))
         edit->installEventFilter(this);
     m_ui->TitleList->viewport()->installEventFilter(this);
@@ -484,8 +484,8 @@ void TWebsiteInfo::CloseProfile()
 {
     m_row->SetOpenName(QString());
     for (QLineEdit* edit : { m_ui->AuthorName, m_ui->AuthorPhone, m_ui->WebsiteUrl, m_ui->WebsiteKeywords,
-             m_ui->AuthorEmail, m_ui->AuthorCity, m_ui->ExtraThumbnail, m_ui->ExtraRssTitle, m_ui->ExtraRSSAdress,
-             m_ui->WebsiteTitle, m_ui->WebsiteDescription })
+             m_ui->AuthorEmail, m_ui->AuthorCity, m_ui->ExtraThumbnail, m_ui->ExtraRssTitle,
+             m_ui->ExtraRSSAdress, m_ui->WebsiteTitle, m_ui->WebsiteDescription })
         edit->clear();
     m_ui->TitleList->clear();
     m_ui->DescriptionList->clear();

@@ -24,6 +24,7 @@
 #include "common/endpoints.h"
 #include "submission/submission_record.h"
 #include "gui/browser_frame.h"
+#include "support/fake_program.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
 
@@ -35,14 +36,12 @@ namespace {
 
 using Row = std::array<QString, 7>; // the selection list's columns
 
-// The main window as the frame sees it, recording what the frame asks of it.
-class FakeHost final : public FrameHost
+// The main window as the frame sees it: the program behind it, the
+// selection list the frame reads, and what the frame's signals tell it.
+struct FakeHost
 {
-public:
+    test::FakeProgram program;
     std::vector<Row> rows;
-    QString name = QStringLiteral("Shop");
-    QString file;
-    int fills = 0;
     int progress = -1;
     bool progressVisible = false;
     bool busy = false;
@@ -51,31 +50,25 @@ public:
     int reports = 0;
     QString recordAtReport;
 
-    QString directoryCell(int row, int column) const override
+    QString file() const { return program.ProfileFile(); }
+    QString cell(int row, int column) const
     {
         return row >= 0 && row < int(rows.size()) ? rows[size_t(row)][size_t(column)] : QString();
     }
-    QString profileName() const override { return name; }
-    QString profileFile() const override { return file; }
-    void autoFillPage(QWebEnginePage*) override { ++fills; }
-    void setProgressPosition(int position) override { progress = position; }
-    void setProgressVisible(bool visible) override { progressVisible = visible; }
-    void setBusyCursor(bool b) override { busy = b; }
-    void showStatusText(const QString& text) override { status = text; }
-    void setBrowserCommandEnabled(BrowserCommand, bool) override { }
-    void showHomePage() override { calls << QStringLiteral("home"); }
-    void setBrowserMenuVisible(bool visible) override
+    void attach(TBrowserFrame& frame)
     {
-        calls << (visible ? QStringLiteral("menu shown") : QStringLiteral("menu hidden"));
-    }
-    void showProgramTitleCaption() override { calls << QStringLiteral("caption"); }
-    void disableSessionCommands() override { calls << QStringLiteral("commands off"); }
-    void closeProfile() override { calls << QStringLiteral("profile closed"); }
-    void openReport() override
-    {
-        ++reports;
-        QFile f(file);
-        recordAtReport = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        QObject::connect(&frame, &TBrowserFrame::progressChanged, [this](int position, bool visible) {
+            progress = position;
+            progressVisible = visible;
+        });
+        QObject::connect(&frame, &TBrowserFrame::busyChanged, [this](bool b) { busy = b; });
+        QObject::connect(&frame, &TBrowserFrame::statusTextChanged, [this](const QString& text) { status = text; });
+        QObject::connect(&frame, &TBrowserFrame::sessionStopped, [this] { calls << QStringLiteral("stopped"); });
+        QObject::connect(&frame, &TBrowserFrame::reportRequested, [this] {
+            ++reports;
+            QFile f(file());
+            recordAtReport = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        });
     }
 };
 
@@ -168,7 +161,6 @@ protected:
         });
         m_server.start();
         OverrideEndpoint(QLatin1String(endpoint::PageRankHost), m_server.url(QString()));
-        m_host.file = m_data.file(QStringLiteral("arvent/Shop.vlm"));
         QDir().mkpath(m_data.file(QStringLiteral("arvent")));
     }
 
@@ -188,7 +180,10 @@ protected:
 
     TBrowserFrame& MakeFrame(const FrameBehaviour& behaviour = {})
     {
-        m_frame = std::make_unique<TBrowserFrame>(&m_host, behaviour);
+        m_host.program.traits.frame = behaviour;
+        m_frame = std::make_unique<TBrowserFrame>(
+            m_host.program, [this](int row, int column) { return m_host.cell(row, column); });
+        m_host.attach(*m_frame);
         m_frame->resize(900, 600);
         m_frame->show();
         return *m_frame;
@@ -258,7 +253,7 @@ TEST_F(BrowserFrameTest, ThreeDirectorySessionRecordsEveryOutcomeIncludingTheLas
     // Gamma's site is gone: its live rank cannot be looked up.
     m_host.rows[2][1] = m_server.url(QStringLiteral("/missing/"));
     // Beta was recorded by an earlier session.
-    MarkDirectorySubmitted(m_host.file, QStringLiteral("Beta Directory"));
+    MarkDirectorySubmitted(m_host.file(), QStringLiteral("Beta Directory"));
 
     TBrowserFrame& frame = MakeFrame();
     frame.StartSession({0, 1, 2});
@@ -283,27 +278,27 @@ TEST_F(BrowserFrameTest, ThreeDirectorySessionRecordsEveryOutcomeIncludingTheLas
     EXPECT_EQ(Gauge("PrPos"), 5);
     EXPECT_FALSE(frame.IsBusy()); // Next returned once the page had loaded
     EXPECT_TRUE(frame.Page()->url().path().endsWith(QStringLiteral("/submit/1")));
-    EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QStringLiteral("Alpha Directory")));
+    EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Alpha Directory")));
 
     Find<QRadioButton>("NotSubmitted")->click(); // Beta: its earlier key goes
     Find<QPushButton>("NextBtn")->click();
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Gamma Directory"));
-    EXPECT_FALSE(IsDirectorySubmitted(m_host.file, QStringLiteral("Beta Directory")));
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Beta Directory")));
     EXPECT_TRUE(Find<QRadioButton>("NotSubmitted")->isChecked()); // the choice stays
     EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("5/10")); // lookup failed: display unchanged
     EXPECT_EQ(Gauge("PrPos"), 5);
     EXPECT_FALSE(Enabled("NextBtn"));
     EXPECT_FALSE(Enabled("StopBtn"));
     EXPECT_TRUE(Enabled("FinishBtn"));
-    EXPECT_FALSE(IsDirectorySubmitted(m_host.file, QStringLiteral("Gamma Directory")));
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Gamma Directory")));
 
     Find<QRadioButton>("Submitted")->click();
     Find<QPushButton>("FinishBtn")->click();
     EXPECT_EQ(m_host.reports, 1);
     EXPECT_TRUE(m_host.recordAtReport.contains(QStringLiteral("Gamma Directory=1")));
-    EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QStringLiteral("Alpha Directory")));
-    EXPECT_FALSE(IsDirectorySubmitted(m_host.file, QStringLiteral("Beta Directory")));
-    EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QStringLiteral("Gamma Directory")));
+    EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Alpha Directory")));
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Beta Directory")));
+    EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Gamma Directory")));
     EXPECT_EQ(frame.CurrentPosition(), 2); // Finish leaves the session where it is
 }
 
@@ -311,7 +306,7 @@ TEST_F(BrowserFrameTest, RecordThatCannotBeWrittenKeepsTheSessionInPlace)
 {
     m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
         Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
-    m_host.file = m_data.file(QStringLiteral("no such folder/Shop.vlm"));
+    m_host.program.traits.profileFolder = QStringLiteral("no such folder/");
     TBrowserFrame& frame = MakeFrame();
     frame.StartSession({0, 1});
     ASSERT_TRUE(WaitIdle());
@@ -327,12 +322,12 @@ TEST_F(BrowserFrameTest, RecordThatCannotBeWrittenKeepsTheSessionInPlace)
     EXPECT_TRUE(LabelText("PopupLabel").contains(QStringLiteral("Unable to write")));
 
     // Once the folder is there, the same Next goes on.
-    m_host.file = m_data.file(QStringLiteral("arvent/Shop.vlm"));
+    m_host.program.traits.profileFolder = QStringLiteral("arvent/");
     Find<QPushButton>("NextBtn")->click();
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Beta"));
 
     // Finish with an unwritable record does not open the report.
-    m_host.file = m_data.file(QStringLiteral("no such folder/Shop.vlm"));
+    m_host.program.traits.profileFolder = QStringLiteral("no such folder/");
     Find<QPushButton>("FinishBtn")->click();
     EXPECT_EQ(m_host.reports, 0);
 }
@@ -368,7 +363,7 @@ TEST_F(BrowserFrameTest, PagesThatHangOrFailDoNotStopTheSession)
     Find<QPushButton>("NextBtn")->click();
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Last"));
     for (const char* title : {"Alpha", "Hanging", "Broken"})
-        EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QLatin1String(title))) << title;
+        EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QLatin1String(title))) << title;
 }
 
 TEST_F(BrowserFrameTest, PageRankServiceThatNeverAnswersLeavesTheDisplay)
@@ -391,30 +386,30 @@ TEST_F(BrowserFrameTest, PageRankServiceThatNeverAnswersLeavesTheDisplay)
 
     // While the lookup waits for its time-out the page keeps loading and
     // the auto-fill runs.
-    const int fillsBefore = m_host.fills;
+    const int fillsBefore = m_host.program.fills;
     int fillsDuringLookup = -1;
-    QTimer::singleShot(5000, &frame, [&] { fillsDuringLookup = m_host.fills; });
+    QTimer::singleShot(5000, &frame, [&] { fillsDuringLookup = m_host.program.fills; });
     Find<QPushButton>("NextBtn")->click();
     release = true;
     EXPECT_GT(fillsDuringLookup, fillsBefore);
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Beta"));
     EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("??/10"));
     EXPECT_EQ(Gauge("PrPos"), 0);
-    EXPECT_TRUE(IsDirectorySubmitted(m_host.file, QStringLiteral("Alpha")));
+    EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Alpha")));
 }
 
 TEST_F(BrowserFrameTest, AutoFillNeedsAProfileNameOfTwoCharacters)
 {
     for (const auto& [name, fills] : {std::pair{QStringLiteral("A"), false}, std::pair{QStringLiteral("AB"), true}}) {
         SCOPED_TRACE(name.toStdString());
-        m_host.name = name;
-        m_host.fills = 0;
+        m_host.program.profileName = name;
+        m_host.program.fills = 0;
         m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
             Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
         MakeFrame().StartSession({0, 1});
         ASSERT_TRUE(WaitIdle());
         Find<QPushButton>("NextBtn")->click();
-        EXPECT_EQ(m_host.fills > 0, fills);
+        EXPECT_EQ(m_host.program.fills > 0, fills);
     }
 }
 
@@ -429,37 +424,30 @@ TEST_F(BrowserFrameTest, ProgressReportsDriveTheMainWindow)
     for (const Case& c : {Case{50, 200, 25, true}, Case{0, 100, 1, false}, Case{30, 100, 30, true},
              Case{-1, 100, 1, false}, Case{7, 1, 1, false}, Case{2000000, 4000000, 50, true}}) {
         SCOPED_TRACE(testing::Message() << c.progress << " of " << c.maximum);
-        m_host.fills = 0;
+        m_host.program.fills = 0;
         frame.BrowserProgressChange(c.progress, c.maximum);
         EXPECT_EQ(m_host.progress, c.bar);
         EXPECT_EQ(m_host.progressVisible, c.visible);
         EXPECT_EQ(m_host.busy, c.visible);
-        EXPECT_EQ(m_host.fills, c.visible ? 0 : 1); // idle reports fill the page
+        EXPECT_EQ(m_host.program.fills, c.visible ? 0 : 1); // idle reports fill the page
     }
 }
 
+// What Stop changes on the main window, and whether the profile closes, is
+// the main window's and the program's (main window and program tests).
 TEST_F(BrowserFrameTest, StopEndsTheSessionOnTheMainWindow)
 {
     m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
         Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
-    FrameBehaviour keepProfile;
-    keepProfile.stopClosesProfile = false;
-    for (const auto& [behaviour, closes] : {std::pair{FrameBehaviour{}, true}, std::pair{keepProfile, false}}) {
-        m_host.calls.clear();
-        TBrowserFrame& frame = MakeFrame(behaviour);
-        frame.StartSession({0, 1});
-        ASSERT_TRUE(WaitIdle());
-        Find<QPushButton>("StopBtn")->click();
-        QStringList expected = {QStringLiteral("home"), QStringLiteral("menu hidden"), QStringLiteral("caption"),
-            QStringLiteral("commands off")};
-        if (closes)
-            expected << QStringLiteral("profile closed");
-        EXPECT_EQ(m_host.calls, expected);
-        // Nothing recorded, the session list and its position stay.
-        EXPECT_EQ(frame.SessionSize(), 2);
-        EXPECT_EQ(frame.CurrentPosition(), 0);
-        EXPECT_FALSE(QFile::exists(m_host.file));
-    }
+    TBrowserFrame& frame = MakeFrame();
+    frame.StartSession({0, 1});
+    ASSERT_TRUE(WaitIdle());
+    Find<QPushButton>("StopBtn")->click();
+    EXPECT_EQ(m_host.calls, QStringList{QStringLiteral("stopped")});
+    // Nothing recorded, the session list and its position stay.
+    EXPECT_EQ(frame.SessionSize(), 2);
+    EXPECT_EQ(frame.CurrentPosition(), 0);
+    EXPECT_FALSE(QFile::exists(m_host.file()));
 }
 
 TEST_F(BrowserFrameTest, PopupAfterAClickIsAllowed)

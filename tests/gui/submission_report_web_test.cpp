@@ -17,7 +17,8 @@
 #include "submission/fill_plan.h"
 #include "submission/report_generator.h"
 #include "gui/submission_program.h"
-#include "gui/submission_report.h"
+#include "gui/submission_report_window.h"
+#include "support/fake_program.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
@@ -25,35 +26,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FakeProgram final : public SubmissionProgram
+// The report of a website profile "demo" with a few values.
+class FakeProgram final : public test::FakeProgram
 {
 public:
-    const ProgramTraits& Traits() const override
+    FakeProgram()
     {
-        static const ProgramTraits traits = [] {
-            ProgramTraits t;
-            t.applicationTitle = u"Arvent"_s;
-            t.databaseFile = u"db/Arvent.csv"_s;
-            t.profileFolder = u"arvent/"_s;
-            t.reportWindowName = u"TArventSubmissionReport"_s;
-            t.reportLabelSection = u"SubmissionReport"_s;
-            return t;
-        }();
-        return traits;
-    }
-    QDialog* DetailsWindow() const override { return nullptr; }
-    QString ProfileName() const override { return u"demo"_s; }
-    void CloseProfile() override {}
-    const FillPlan& Plan() const override { return WebsiteFillPlan(); }
-    FillProfile CurrentFillProfile() const override { return {}; }
-    void FillReportProfile(ReportInput& input) const override
-    {
-        WebsiteReportValues v;
-        v.profile = ProfileName();
-        v.url = u"http://www.example.com/"_s;
-        v.titles = {u"Widgets <&> more"_s};
-        v.owner = u"Ana Pop"_s;
-        AddWebsiteReportRows(input, v);
+        profileName = u"demo"_s;
+        reportProfile = [this](ReportInput& input) {
+            WebsiteReportValues v;
+            v.profile = ProfileName();
+            v.url = u"http://www.example.com/"_s;
+            v.titles = {u"Widgets <&> more"_s};
+            v.owner = u"Ana Pop"_s;
+            AddWebsiteReportRows(input, v);
+        };
     }
 };
 
@@ -79,17 +66,17 @@ struct Fixture
         table.Open(folder.file(u"db/Arvent.csv"_s));
     }
 
-    std::unique_ptr<TArventSubmissionReport> Window()
+    std::unique_ptr<SubmissionReportWindow> Window()
     {
-        auto w = std::make_unique<TArventSubmissionReport>(program, [this] { return &table; });
+        auto w = std::make_unique<SubmissionReportWindow>(program, [this] { return &table; });
         w->show();
         return w;
     }
 };
 
-void Generate(TArventSubmissionReport& w)
+void Generate(SubmissionReportWindow& w)
 {
-    QSignalSpy shown(&w, &TArventSubmissionReport::reportShown);
+    QSignalSpy shown(&w, &SubmissionReportWindow::reportShown);
     QTest::mouseClick(w.findChild<QPushButton*>(u"GenerateBtn"_s), Qt::LeftButton);
     ASSERT_TRUE(shown.wait(20000));
 }
@@ -135,7 +122,7 @@ TEST(SubmissionReportWindow, GenerateShowsTheReportAndClosingEmptiesIt)
     EXPECT_TRUE(alpha >= 0 && alpha < gamma && gamma < epsilon);
     EXPECT_FALSE(text.contains(u"Beta Index"_s));
 
-    QSignalSpy emptied(w.get(), &TArventSubmissionReport::reportShown);
+    QSignalSpy emptied(w.get(), &SubmissionReportWindow::reportShown);
     w->reject();
     EXPECT_TRUE(w->BrowserSource().isEmpty());
     ASSERT_TRUE(emptied.wait(10000));
@@ -238,7 +225,7 @@ TEST(SubmissionReportWindow, SaveAsPdfWritesAPdfAfterTheSameQuestion)
     QMessageBox::StandardButton answer = QMessageBox::No;
     w->SetAskOverwrite([&](const QString&) { return answer; });
 
-    QSignalSpy saved(w.get(), &TArventSubmissionReport::pdfSaved);
+    QSignalSpy saved(w.get(), &SubmissionReportWindow::pdfSaved);
     QTest::mouseClick(w->findChild<QPushButton*>(u"PdfBtn"_s), Qt::LeftButton);
     ASSERT_TRUE(saved.wait(30000));
     EXPECT_TRUE(saved.at(0).at(1).toBool());

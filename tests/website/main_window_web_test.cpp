@@ -24,9 +24,10 @@
 #include "website/arvent_program.h"
 #include "gui/browser_frame.h"
 #include "gui/home_frame.h"
-#include "gui/main_window.h"
+#include "gui/program_windows.h"
+#include "gui/submission_main_window.h"
 #include "gui/select_directories.h"
-#include "gui/submission_report.h"
+#include "gui/submission_report_window.h"
 #include "website/website_info.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
@@ -66,7 +67,8 @@ protected:
                 + QByteArray::number(i + 2) + "|English|free|0\r\n";
         m_data.write(QStringLiteral("db/Arvent.csv"), csv);
 
-        m_windows = std::make_unique<ArventWindows>();
+        m_program = std::make_unique<ArventProgram>();
+        m_windows = std::make_unique<ProgramWindows>(*m_program);
         Main()->show();
         QCoreApplication::processEvents();
     }
@@ -77,10 +79,18 @@ protected:
         ClearEndpointOverrides();
     }
 
-    TArvent* Main() const { return m_windows->MainWindow(); }
+    SubmissionMainWindow* Main() const { return m_windows->MainWindow(); }
     TBrowserFrame* Frame() const { return Main()->BrowserFrame(); }
     TSelectDirectories* Select() const { return m_windows->SelectionWindow(); }
-    TWebsiteInfo* Details() const { return m_windows->DetailsWindow(); }
+    TWebsiteInfo* Details() const { return m_program->WebsiteInfo(); }
+
+    // For looking at the windows, never for a verdict.
+    static void Shot(QWidget* window, const char* name)
+    {
+        const QString shots = qEnvironmentVariable("VELMORA_SHOTS_DIR");
+        if (!shots.isEmpty())
+            window->grab().save(shots + u'/' + QLatin1String(name) + QStringLiteral(".png"));
+    }
 
     template <typename T> static T* In(const QObject* parent, const char* name)
     {
@@ -149,7 +159,8 @@ protected:
 
     TempDataFolder m_data;
     TestServer m_server;
-    std::unique_ptr<ArventWindows> m_windows;
+    std::unique_ptr<ArventProgram> m_program;
+    std::unique_ptr<ProgramWindows> m_windows;
 };
 
 } // namespace
@@ -184,7 +195,7 @@ TEST_F(MainWindowTest, StartsWithDefaultCaptionsAndCommands)
     const int offset = Main()->statusBar()->width() - 200;
     EXPECT_EQ(Main()->StatusPanel(1)->width(), offset);
     EXPECT_EQ(Main()->ProgressBar()->x(), offset);
-    Main()->grab().save(QStringLiteral("/work/shots/arvent_main_home.png"));
+    Shot(Main(), "arvent_main_home");
 
     Main()->close();
     EXPECT_TRUE(Main()->LauncherRequested()) << "closing starts the launcher even without a profile";
@@ -288,7 +299,7 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
     Frame()->BrowserProgressChange(50, 200);
     EXPECT_EQ(Main()->ProgressBar()->value(), 25);
     EXPECT_TRUE(Main()->ProgressBar()->isVisible());
-    Main()->grab().save(QStringLiteral("/work/shots/arvent_main_session.png"));
+    Shot(Main(), "arvent_main_session");
     Frame()->BrowserProgressChange(0, 0);
     EXPECT_FALSE(Main()->ProgressBar()->isVisible());
 
@@ -316,10 +327,10 @@ TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
     EXPECT_EQ(Select()->windowTitle(), QStringLiteral("Selectează directoarele"));
     EXPECT_EQ(In<QRadioButton>(Select(), "SelectDirNotSubRadio")->text(),
         QStringLiteral("Selectează toate directoarele netrimise"));
-    Select()->grab().save(QStringLiteral("/work/shots/select_directories_romanian.png"));
+    Shot(Select(), "select_directories_romanian");
     Select()->reject();
     QCoreApplication::processEvents();
-    Main()->grab().save(QStringLiteral("/work/shots/arvent_main_home_romanian.png"));
+    Shot(Main(), "arvent_main_home_romanian");
 }
 
 TEST_F(MainWindowTest, StopEndsTheSessionAndClosesTheProfile)
@@ -357,7 +368,10 @@ TEST_F(MainWindowTest, SmartFillIsOffUntilChosenAndTheChoiceIsKept)
     smart->trigger();
     EXPECT_EQ(ReadOwnSetting(QStringLiteral("Arvent"), QStringLiteral("SmartFill")), QStringLiteral("1"));
 
-    m_windows = std::make_unique<ArventWindows>();
+    // A new start of the program reads the choice back.
+    m_windows.reset();
+    m_program = std::make_unique<ArventProgram>();
+    m_windows = std::make_unique<ProgramWindows>(*m_program);
     EXPECT_TRUE(Action("SmartFill1")->isChecked());
     Action("SmartFill1")->trigger();
     EXPECT_EQ(ReadOwnSetting(QStringLiteral("Arvent"), QStringLiteral("SmartFill")), QStringLiteral("0"));

@@ -11,45 +11,35 @@
 
 #include "common/data_folder.h"
 #include "submission/submission_record.h"
-#include "website/arvent_program.h"
 #include "submission/directory_selection.h"
 #include "browser/fill_engine.h"
 #include "submission/fill_plan.h"
 #include "gui/select_directories.h"
+#include "support/fake_program.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
 
 namespace {
 
-class FakeProgram final : public SubmissionProgram
-{
-public:
-    QString name;
-    const ProgramTraits& Traits() const override { return ArventTraits(); }
-    QDialog* DetailsWindow() const override { return nullptr; }
-    QString ProfileName() const override { return name; }
-    void CloseProfile() override { }
-    const FillPlan& Plan() const override { return WebsiteFillPlan(); }
-    FillProfile CurrentFillProfile() const override { return {}; }
-    void FillReportProfile(ReportInput&) const override { }
-};
-
-class FakeHost final : public SelectionHost
+// The main window as the selection window tells it, in order.
+class FakeHost final
 {
 public:
     QList<int> ticks;
     QList<QList<int>> sessions;
-    QList<bool> pages;
-    int sessionSize = 0;
-    void DirectoriesTicked(int count) override { ticks << count; }
-    void StartSession(const QList<int>& rows) override
+    QStringList events; // "session" and "closed", in the order they came
+
+    void attach(TSelectDirectories& window)
     {
-        sessions << rows;
-        sessionSize = int(rows.size());
+        QObject::connect(&window, &TSelectDirectories::directoriesTicked, [this](int count) { ticks << count; });
+        QObject::connect(&window, &TSelectDirectories::sessionStarted, [this](const QList<int>& rows) {
+            sessions << rows;
+            events << QStringLiteral("session");
+        });
+        QObject::connect(
+            &window, &TSelectDirectories::selectionClosed, [this] { events << QStringLiteral("closed"); });
     }
-    int SessionSize() const override { return sessionSize; }
-    void ShowSessionPage(bool session) override { pages << session; }
 };
 
 struct Row
@@ -84,8 +74,10 @@ QByteArray Database(const std::vector<Row>& rows)
 class SelectionTest : public ::testing::Test
 {
 protected:
+    SelectionTest() { program.profileName.clear(); }
+
     test::TempDataFolder data;
-    FakeProgram program;
+    test::FakeProgram program;
     FakeHost host;
     std::unique_ptr<TSelectDirectories> window;
 
@@ -93,7 +85,7 @@ protected:
     {
         data.write(QStringLiteral("db/Arvent.csv"), Database(rows));
         window = std::make_unique<TSelectDirectories>(program);
-        window->SetHost(&host);
+        host.attach(*window);
         window->show();
         QCoreApplication::processEvents();
     }
@@ -133,7 +125,7 @@ protected:
     void Submitted(const QStringList& titles)
     {
         EnsureDataFolder();
-        program.name = QStringLiteral("site");
+        program.profileName = QStringLiteral("site");
         for (const QString& t : titles)
             MarkDirectorySubmitted(program.ProfileFile(), t);
     }
@@ -269,6 +261,11 @@ TEST_F(SelectionTest, FilteredSelectionsAmongNotSubmittedAndAll)
     Click("SelectAllDirectoriesRadio");
     EXPECT_FALSE(Find<QComboBox>("LangAllCombo")->isEnabled());
     EXPECT_FALSE(languages->isEnabled());
+
+    // For looking at the window, never for a verdict.
+    const QString shots = qEnvironmentVariable("VELMORA_SHOTS_DIR");
+    if (!shots.isEmpty())
+        window->grab().save(shots + QStringLiteral("/select_directories.png"));
 }
 
 TEST_F(SelectionTest, NextHandsCheckedRowsAndClosingFollowsTheSession)
@@ -277,8 +274,7 @@ TEST_F(SelectionTest, NextHandsCheckedRowsAndClosingFollowsTheSession)
         { "C", "English", "3", "free", "True" } });
     Tick(0);
     window->reject();
-    ASSERT_EQ(host.pages.size(), 1);
-    EXPECT_FALSE(host.pages.last()) << "fewer than two: home page";
+    EXPECT_EQ(host.events, QStringList { QStringLiteral("closed") });
     EXPECT_TRUE(host.sessions.isEmpty());
 
     window->show();
@@ -286,7 +282,8 @@ TEST_F(SelectionTest, NextHandsCheckedRowsAndClosingFollowsTheSession)
     QTest::mouseClick(Find<QPushButton>("NextBtn"), Qt::LeftButton);
     ASSERT_EQ(host.sessions.size(), 1);
     EXPECT_EQ(host.sessions.last(), (QList<int> { 0, 2 }));
-    EXPECT_TRUE(host.pages.last());
+    // The session starts before the closing, which then shows it.
+    EXPECT_EQ(host.events.mid(1), (QStringList { QStringLiteral("session"), QStringLiteral("closed") }));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->Cell(2, ListSubmitForm), QStringLiteral("http://d2.example/submit"));
     EXPECT_EQ(window->Cell(1, ListPageRank), QString());
@@ -295,7 +292,7 @@ TEST_F(SelectionTest, NextHandsCheckedRowsAndClosingFollowsTheSession)
 TEST_F(SelectionTest, MissingOrEmptyDatabaseChecksNothing)
 {
     window = std::make_unique<TSelectDirectories>(program);
-    window->SetHost(&host);
+    host.attach(*window);
     window->show();
     EXPECT_EQ(Text("Total"), QStringLiteral("0"));
     Click("SelectAllDirectoriesRadio");
@@ -304,10 +301,3 @@ TEST_F(SelectionTest, MissingOrEmptyDatabaseChecksNothing)
     EXPECT_FALSE(NextEnabled());
 }
 
-TEST_F(SelectionTest, Screenshot)
-{
-    Open({ { "Free Web Directory", "English", "3", "free", "True" },
-        { "Open Links", "German", "2", "paid", "False" }, { "Best Sites", "English", "", "free", "" } });
-    Click("SelectDirNotSubRadio");
-    window->grab().save(QStringLiteral("/work/shots/select_directories.png"));
-}

@@ -1,3 +1,4 @@
+// SubmissionReportWindow: the submission report window shared by the submission programs.
 #pragma once
 
 #include <functional>
@@ -9,12 +10,12 @@
 #include <QStringList>
 
 class QFileDialog;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QTemporaryDir;
 class QWebEngineView;
+
+namespace Ui {
+class SubmissionReportWindow;
+}
 
 namespace velmora {
 
@@ -25,7 +26,7 @@ class SubmissionProgram;
 // profile and its submitted directories, shows it, saves it as HTML or PDF
 // and prints it. One class serves the three programs; its object name is the
 // program's report window name.
-class TArventSubmissionReport : public QDialog
+class SubmissionReportWindow : public QDialog
 {
     Q_OBJECT
 
@@ -34,8 +35,8 @@ public:
     // may return null when no database is loaded.
     using DirectorySource = std::function<const DirectoryTable*()>;
 
-    TArventSubmissionReport(SubmissionProgram& program, DirectorySource directories, QWidget* parent = nullptr);
-    ~TArventSubmissionReport() override;
+    SubmissionReportWindow(SubmissionProgram& program, DirectorySource directories, QWidget* parent = nullptr);
+    ~SubmissionReportWindow() override;
 
     // The report buffer, one entry per HTML line.
     const QStringList& BrowserSource() const { return m_source; }
@@ -78,6 +79,7 @@ private:
     // the user ends the action.
     QString ChooseTarget(const QString& filter, const QString& suffix);
 
+    std::unique_ptr<Ui::SubmissionReportWindow> m_ui;
     SubmissionProgram& m_program;
     DirectorySource m_directories;
     QStringList m_source;
@@ -87,20 +89,8 @@ private:
     ChooseFile m_chooseFile;
     AskOverwrite m_askOverwrite;
 
-    QGroupBox* m_reportBox = nullptr;
-    QPushButton* m_generateBtn = nullptr;
-    QPushButton* m_saveBtn = nullptr;
-    QPushButton* m_printBtn = nullptr;
-    QPushButton* m_pdfBtn = nullptr;
-    QLabel* m_pdfPrinterInfo = nullptr;
-    QLabel* m_pdfCreator = nullptr;
-    QProgressBar* m_progress = nullptr;
     QWebEngineView* m_browser = nullptr;
     QFileDialog* m_saveDialog = nullptr;
 };
-
-// The feed and PAD programs' report windows are the same window.
-using TBriselSubmissionReport = TArventSubmissionReport;
-using TCastrelSubmissionReport = TArventSubmissionReport;
 
 } // namespace velmora

@@ -1,12 +1,11 @@
-#include "gui/submission_report.h"
+// SubmissionReportWindow: generating, showing, saving and printing the submission report.
+#include "gui/submission_report_window.h"
 
 #include <QEvent>
 #include <QShowEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -32,6 +30,7 @@
 #include "submission/directory_table.h"
 #include "submission/report_generator.h"
 #include "gui/submission_program.h"
+#include "ui_submission_report_window.h"
 
 namespace velmora {
 
@@ -39,7 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSection = u"Arvent_SubmissionReport"_s;
 const QColor kLinkColour(0, 64, 128);
 const QColor kLinkHoverColour(0, 103, 206);
 
@@ -72,91 +70,35 @@ void SetLinkColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-TArventSubmissionReport::TArventSubmissionReport(SubmissionProgram& program, DirectorySource directories,
+SubmissionReportWindow::SubmissionReportWindow(SubmissionProgram& program, DirectorySource directories,
                                                  QWidget* parent)
-    : QDialog(parent), m_program(program), m_directories(std::move(directories))
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::SubmissionReportWindow>())
+    , m_program(program)
+    , m_directories(std::move(directories))
 {
-    const QString name = m_program.Traits().reportWindowName;
-    setObjectName(name.isEmpty() ? u"TArventSubmissionReport"_s : name);
-    setWindowTitle(u"Submission Report"_s);
+    m_ui->setupUi(this);
+    setObjectName(m_program.Traits().reportWindowName);
     BuildControls();
 }
 
-TArventSubmissionReport::~TArventSubmissionReport() = default;
+SubmissionReportWindow::~SubmissionReportWindow() = default;
 
-void TArventSubmissionReport::BuildControls()
+void SubmissionReportWindow::BuildControls()
 {
     setFixedSize(784, 448);
+    m_ui->GenerateBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_ui->SaveBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_ui->PrintBtn->setIcon(QIcon::fromTheme(u"document-print"_s, style()->standardIcon(QStyle::SP_ComputerIcon)));
+    m_ui->PdfBtn->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    SetLinkColour(m_ui->PdfCreatorLabel, kLinkColour);
+    m_ui->PdfCreatorLabel->installEventFilter(this);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(u"ToolPanel"_s);
-    panel->setFixedWidth(153);
-
-    m_reportBox = new QGroupBox(u"Report Tools:"_s, panel);
-    m_reportBox->setObjectName(u"ReportBox"_s);
-    const auto button = [this](const QString& name, const QString& text, const QIcon& icon) {
-        auto* b = new QPushButton(icon, text, m_reportBox);
-        b->setObjectName(name);
-        b->setMinimumHeight(30);
-        return b;
-    };
-    m_generateBtn = button(u"GenerateBtn"_s, u"Generate"_s, style()->standardIcon(QStyle::SP_BrowserReload));
-    m_saveBtn = button(u"SaveBtn"_s, u"Save "_s, style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_printBtn = button(u"PrintBtn"_s, u"Print "_s,
-                        QIcon::fromTheme(u"document-print"_s, style()->standardIcon(QStyle::SP_ComputerIcon)));
-    m_pdfBtn = button(u"PdfBtn"_s, u"Save as PDF"_s, style()->standardIcon(QStyle::SP_FileIcon));
-    auto* boxLayout = new QVBoxLayout(m_reportBox);
-    boxLayout->setContentsMargins(8, 10, 8, 8);
-    boxLayout->setSpacing(6);
-    for (QPushButton* b : {m_generateBtn, m_saveBtn, m_printBtn, m_pdfBtn})
-        boxLayout->addWidget(b);
-
-    m_pdfPrinterInfo = new QLabel(
-        u"Print your report to a PDF document for free using an Open-Source PDF Creator printer."_s, panel);
-    m_pdfPrinterInfo->setObjectName(u"PdfPrinterInfoLabel"_s);
-    m_pdfPrinterInfo->setAlignment(Qt::AlignCenter);
-    m_pdfPrinterInfo->setWordWrap(true);
-
-    m_pdfCreator = new QLabel(u"Download PDF Creator."_s, panel);
-    m_pdfCreator->setObjectName(u"PdfCreatorLabel"_s);
-    m_pdfCreator->setAlignment(Qt::AlignCenter);
-    m_pdfCreator->setWordWrap(true);
-    m_pdfCreator->setCursor(Qt::PointingHandCursor);
-    QFont underlined = m_pdfCreator->font();
-    underlined.setUnderline(true);
-    m_pdfCreator->setFont(underlined);
-    SetLinkColour(m_pdfCreator, kLinkColour);
-    m_pdfCreator->installEventFilter(this);
-
-    m_progress = new QProgressBar(panel);
-    m_progress->setObjectName(u"ProgressBar"_s);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(16);
-    m_progress->hide();
-
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(6, 6, 6, 8);
-    panelLayout->setSpacing(8);
-    panelLayout->addWidget(m_reportBox);
-    panelLayout->addStretch(1);
-    panelLayout->addWidget(m_pdfPrinterInfo);
-    panelLayout->addWidget(m_pdfCreator);
-    panelLayout->addSpacing(4);
-    panelLayout->addWidget(m_progress);
-
-    m_browser = new QWebEngineView(this);
-    m_browser->setObjectName(u"ReportBrowser"_s);
+    m_browser = m_ui->ReportBrowser;
     m_browser->setPage(new ReportPage(m_browser));
-    m_browser->setContextMenuPolicy(Qt::NoContextMenu);
     m_browser->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     m_browser->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(m_browser, &QWebEngineView::loadFinished, this, [this](bool ok) { emit reportShown(ok); });
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(panel);
-    layout->addWidget(m_browser, 1);
 
     m_saveDialog = new QFileDialog(this);
     m_saveDialog->setObjectName(u"SaveDialog"_s);
@@ -165,28 +107,28 @@ void TArventSubmissionReport::BuildControls()
     // The window asks its own overwrite question.
     m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
 
-    connect(m_generateBtn, &QPushButton::clicked, this, Handler([this] { GenerateBtnClick(); }));
-    connect(m_saveBtn, &QPushButton::clicked, this, Handler([this] { SaveBtnClick(); }));
-    connect(m_printBtn, &QPushButton::clicked, this, Handler([this] { PrintBtnClick(); }));
-    connect(m_pdfBtn, &QPushButton::clicked, this, Handler([this] { PdfBtnClick(); }));
+    connect(m_ui->GenerateBtn, &QPushButton::clicked, this, Handler([this] { GenerateBtnClick(); }));
+    connect(m_ui->SaveBtn, &QPushButton::clicked, this, Handler([this] { SaveBtnClick(); }));
+    connect(m_ui->PrintBtn, &QPushButton::clicked, this, Handler([this] { PrintBtnClick(); }));
+    connect(m_ui->PdfBtn, &QPushButton::clicked, this, Handler([this] { PdfBtnClick(); }));
 }
 
-void TArventSubmissionReport::showEvent(QShowEvent* event)
+void SubmissionReportWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         guarded([this] { FormShow(); })();
 }
 
-void TArventSubmissionReport::done(int result)
+void SubmissionReportWindow::done(int result)
 {
     guarded([this] { FormClose(); })();
     QDialog::done(result);
 }
 
-bool TArventSubmissionReport::eventFilter(QObject* watched, QEvent* event)
+bool SubmissionReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pdfCreator) {
+    if (watched == m_ui->PdfCreatorLabel) {
         switch (event->type()) {
         case QEvent::Enter:
             guarded([this] { PdfCreatorLabelMouseEnter(); })();
@@ -204,28 +146,28 @@ bool TArventSubmissionReport::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TArventSubmissionReport::FormShow()
+void SubmissionReportWindow::FormShow()
 {
-    ApplyCatalogue(this, kSection,
+    ApplyCatalogue(this, m_program.Traits().reportWindowSection,
                    {
                        {u"Title"_s, Caption(this)},
-                       {u"ReportBox"_s, Text(m_reportBox)},
-                       {u"GenerateBtn"_s, Text(m_generateBtn)},
-                       {u"SaveBtn"_s, Text(m_saveBtn)},
-                       {u"PrintBtn"_s, Text(m_printBtn)},
-                       {u"PdfBtn"_s, Text(m_pdfBtn)},
-                       {u"PdfPrinterInfoLabel"_s, Text(m_pdfPrinterInfo)},
-                       {u"PdfCreatorLabel"_s, Text(m_pdfCreator)},
+                       {u"ReportBox"_s, Text(m_ui->ReportBox)},
+                       {u"GenerateBtn"_s, Text(m_ui->GenerateBtn)},
+                       {u"SaveBtn"_s, Text(m_ui->SaveBtn)},
+                       {u"PrintBtn"_s, Text(m_ui->PrintBtn)},
+                       {u"PdfBtn"_s, Text(m_ui->PdfBtn)},
+                       {u"PdfPrinterInfoLabel"_s, Text(m_ui->PdfPrinterInfoLabel)},
+                       {u"PdfCreatorLabel"_s, Text(m_ui->PdfCreatorLabel)},
                    });
 }
 
-void TArventSubmissionReport::FormClose()
+void SubmissionReportWindow::FormClose()
 {
     m_source.clear();
     ShowSource();
 }
 
-void TArventSubmissionReport::GenerateBtnClick()
+void SubmissionReportWindow::GenerateBtnClick()
 {
     m_source.clear();
     ReportInput input;
@@ -234,22 +176,22 @@ void TArventSubmissionReport::GenerateBtnClick()
     if (const DirectoryTable* table = m_directories ? m_directories() : nullptr) {
         const QString profileFile = m_program.ProfileFile();
         const SubmittedSet submitted = profileFile.isEmpty() ? SubmittedSet() : SubmittedSet::Load(profileFile);
-        m_progress->setRange(0, qMax(0, table->RecordCount() - 1));
-        m_progress->setValue(0);
-        m_progress->show();
+        m_ui->ProgressBar->setRange(0, qMax(0, table->RecordCount() - 1));
+        m_ui->ProgressBar->setValue(0);
+        m_ui->ProgressBar->show();
         // Repainting the bar for every one of many rows costs more than the
         // scan itself, so it follows in steps.
         const auto progress = [this](qsizetype row, qsizetype last) {
             if ((row & 0x3ff) == 0 || row == last)
-                m_progress->setValue(int(row));
+                m_ui->ProgressBar->setValue(int(row));
         };
         try {
             input.directories = ReportDirectoryRows(*table, submitted, progress);
         } catch (...) {
-            m_progress->hide();
+            m_ui->ProgressBar->hide();
             throw;
         }
-        m_progress->hide();
+        m_ui->ProgressBar->hide();
     }
 
     StampReportNow(input);
@@ -257,7 +199,7 @@ void TArventSubmissionReport::GenerateBtnClick()
     ShowSource();
 }
 
-void TArventSubmissionReport::ShowSource()
+void SubmissionReportWindow::ShowSource()
 {
     if (m_source.isEmpty()) {
         m_browser->setHtml(QString());
@@ -281,7 +223,7 @@ void TArventSubmissionReport::ShowSource()
     m_browser->load(QUrl::fromLocalFile(file));
 }
 
-QString TArventSubmissionReport::ChooseTarget(const QString& filter, const QString& suffix)
+QString SubmissionReportWindow::ChooseTarget(const QString& filter, const QString& suffix)
 {
     m_saveDialog->setNameFilter(filter);
     m_saveDialog->setDefaultSuffix(suffix);
@@ -307,7 +249,7 @@ QString TArventSubmissionReport::ChooseTarget(const QString& filter, const QStri
     return path;
 }
 
-void TArventSubmissionReport::SaveBtnClick()
+void SubmissionReportWindow::SaveBtnClick()
 {
     const QString path = ChooseTarget(u"Html Document (*.html)"_s, u"html"_s);
     if (path.isEmpty())
@@ -315,7 +257,7 @@ void TArventSubmissionReport::SaveBtnClick()
     AtomicSave(path, JoinReport(m_source).toUtf8(), u"Cannot create file \""_s + path + u'"');
 }
 
-void TArventSubmissionReport::PrintBtnClick()
+void SubmissionReportWindow::PrintBtnClick()
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setPageOrientation(QPageLayout::Portrait);
@@ -327,14 +269,14 @@ void TArventSubmissionReport::PrintBtnClick()
     m_browser->print(printer.get());
 }
 
-void TArventSubmissionReport::PdfBtnClick()
+void SubmissionReportWindow::PdfBtnClick()
 {
     const QString path = ChooseTarget(u"PDF Document (*.pdf)"_s, u"pdf"_s);
     if (path.isEmpty())
         return;
     const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                              QPageLayout::Millimeter);
-    QPointer<TArventSubmissionReport> self(this);
+    QPointer<SubmissionReportWindow> self(this);
     m_browser->page()->printToPdf(
         [self, path](const QByteArray& pdf) {
             bool ok = false;
@@ -352,19 +294,19 @@ void TArventSubmissionReport::PdfBtnClick()
         layout);
 }
 
-void TArventSubmissionReport::PdfCreatorLabelClick()
+void SubmissionReportWindow::PdfCreatorLabelClick()
 {
     OpenAddress(Endpoint(QString::fromLatin1(endpoint::PdfPrinterPage)));
 }
 
-void TArventSubmissionReport::PdfCreatorLabelMouseEnter()
+void SubmissionReportWindow::PdfCreatorLabelMouseEnter()
 {
-    SetLinkColour(m_pdfCreator, kLinkHoverColour);
+    SetLinkColour(m_ui->PdfCreatorLabel, kLinkHoverColour);
 }
 
-void TArventSubmissionReport::PdfCreatorLabelMouseLeave()
+void SubmissionReportWindow::PdfCreatorLabelMouseLeave()
 {
-    SetLinkColour(m_pdfCreator, kLinkColour);
+    SetLinkColour(m_ui->PdfCreatorLabel, kLinkColour);
 }
 
 } // namespace velmora

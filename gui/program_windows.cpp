@@ -1,0 +1,81 @@
+// ProgramWindows and RunSubmissionProgram: the windows of a submission program, created and wired at start.
+#include "gui/program_windows.h"
+
+#include <QApplication>
+
+#include "common/data_folder.h"
+#include "gui/details_window.h"
+#include "gui/error_policy.h"
+#include "gui/select_directories.h"
+#include "gui/shell.h"
+#include "gui/submission_main_window.h"
+#include "gui/submission_program.h"
+#include "gui/submission_report_window.h"
+
+namespace velmora {
+
+ProgramWindows::ProgramWindows(SubmissionProgram& program)
+    : m_program(program)
+{
+    // The session reads the directory list of the selection window, which is
+    // created just after the main window.
+    m_main = std::make_unique<SubmissionMainWindow>(
+        program, [this](int row, int column) { return m_select ? m_select->Cell(row, column) : QString(); });
+    SubmissionMainWindow* main = m_main.get();
+    m_select = new TSelectDirectories(program, main);
+    TSelectDirectories* select = m_select;
+    m_report = new SubmissionReportWindow(
+        program, [select]() -> const DirectoryTable* { return &select->Table(); }, main);
+    SubmissionReportWindow* report = m_report;
+    m_details = program.CreateDetailsWindows(main);
+    ProgramDetailsWindow* details = m_details;
+
+    // The main window opens the others modally.
+    QObject::connect(main, &SubmissionMainWindow::detailsRequested, details, [details] { details->exec(); });
+    QObject::connect(main, &SubmissionMainWindow::selectionRequested, select, [select] { select->exec(); });
+    QObject::connect(main, &SubmissionMainWindow::reportRequested, report, [report] { report->exec(); });
+    if (program.Traits().frame.stopClosesProfile)
+        QObject::connect(
+            main, &SubmissionMainWindow::sessionStopped, details, [&program] { program.CloseProfile(); });
+
+    // What the details window changes on the main window.
+    QObject::connect(details, &ProgramDetailsWindow::mainCaptionChanged, main, &QWidget::setWindowTitle);
+    QObject::connect(
+        details, &ProgramDetailsWindow::mainCommandsEnabled, main, &SubmissionMainWindow::EnableCommands);
+    QObject::connect(
+        details, &ProgramDetailsWindow::selectionRequested, main, &SubmissionMainWindow::SelectClick);
+
+    // What the selection window changes on the main window.
+    QObject::connect(
+        select, &TSelectDirectories::directoriesTicked, main, &SubmissionMainWindow::DirectoriesTicked);
+    QObject::connect(select, &TSelectDirectories::sessionStarted, main, &SubmissionMainWindow::StartSession);
+    QObject::connect(
+        select, &TSelectDirectories::selectionClosed, main, &SubmissionMainWindow::SelectionClosed);
+}
+
+ProgramWindows::~ProgramWindows() = default;
+
+int RunSubmissionProgram(int argc, char** argv, SubmissionProgram& program)
+{
+    QApplication app(argc, argv);
+    const QString title = program.Traits().applicationTitle;
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(title);
+    SetErrorPolicy(ErrorPolicy::Log);
+    EnsureDataFolder();
+
+    int result = 0;
+    {
+        ProgramWindows windows(program);
+        // Only the start bench asks for this; it measures the time to first paint.
+        windows.MainWindow()->ReportFirstPaint(qEnvironmentVariableIsSet("VELMORA_REPORT_FIRST_PAINT"));
+        windows.MainWindow()->show();
+        result = app.exec();
+        if (!windows.MainWindow()->LauncherRequested())
+            return result;
+    }
+    StartSuiteProgram(QStringLiteral("Velmora"));
+    return result;
+}
+
+} // namespace velmora
