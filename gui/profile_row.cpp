@@ -1,6 +1,7 @@
 // ProfileRow: the list of saved profiles, the name rule for new ones, and the row's enabling rules.
 #include "gui/profile_row.h"
 
+#include <QHBoxLayout>
 #include <QHash>
 #include <QStyle>
 
@@ -61,17 +62,21 @@ void ProfileRow::Setup(const ProfileStore& store, const ProfileRowSpec& spec)
 
 void ProfileRow::PlaceCreateInListRow()
 {
-    // Without a name edit the row is one line: list, Create, Load, Update, Delete.
+    // Without a name edit the row fits a narrow window: the list on one line,
+    // Create, Load, Update and Delete side by side under it.
     QGridLayout* grid = m_ui->barGrid;
-    for (QWidget* w : { static_cast<QWidget*>(m_ui->DeleteBtn), static_cast<QWidget*>(m_ui->UpdateBtn),
-             static_cast<QWidget*>(m_ui->LoadBtn), static_cast<QWidget*>(m_ui->CreateBtn) }) {
-        grid->removeWidget(w);
+    auto* commands = new QHBoxLayout;
+    commands->setObjectName(u"commandRow"_s);
+    commands->setSpacing(6);
+    for (QPushButton* b : { m_ui->CreateBtn, m_ui->LoadBtn, m_ui->UpdateBtn, m_ui->DeleteBtn }) {
+        grid->removeWidget(b);
+        b->setMinimumWidth(80);
+        commands->addWidget(b);
     }
-    grid->addWidget(m_ui->CreateBtn, 1, 2);
-    grid->addWidget(m_ui->LoadBtn, 1, 3);
-    grid->addWidget(m_ui->UpdateBtn, 1, 4);
-    grid->addWidget(m_ui->DeleteBtn, 1, 5);
-    grid->setColumnStretch(5, 0);
+    commands->addStretch(1);
+    grid->removeWidget(m_ui->ProfileList);
+    grid->addWidget(m_ui->ProfileList, 1, 1, 1, 4);
+    grid->addLayout(commands, 2, 0, 1, 5);
 }
 
 QString ProfileRow::OpenName() const
