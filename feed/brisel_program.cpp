@@ -1,6 +1,10 @@
 // The feed program Brisel: its names, texts and behaviour as the shared windows read them.
 #include "feed/brisel_program.h"
 
+#include "feed/feed_details.h"
+#include "submission/fill_plan.h"
+#include "submission/report_generator.h"
+
 using namespace Qt::StringLiterals;
 
 namespace velmora {
@@ -56,6 +60,45 @@ const ProgramTraits& BriselTraits()
 {
     static const ProgramTraits traits = MakeBriselTraits();
     return traits;
+}
+
+const ProgramTraits& BriselProgram::Traits() const
+{
+    return BriselTraits();
+}
+
+ProgramDetailsWindow* BriselProgram::CreateDetailsWindows(QWidget* mainWindow)
+{
+    m_details = new TFeedDetails(mainWindow);
+    return m_details;
+}
+
+QString BriselProgram::ProfileName() const
+{
+    return m_details ? m_details->FeedName() : QString();
+}
+
+const FillPlan& BriselProgram::Plan() const
+{
+    return FeedFillPlan();
+}
+
+FillProfile BriselProgram::CurrentFillProfile() const
+{
+    FillProfile profile;
+    if (!m_details)
+        return profile;
+    profile.project = m_details->FeedName();
+    profile.descriptions = m_details->Descriptions();
+    profile.values = m_details->CurrentFillValues();
+    return profile;
+}
+
+void BriselProgram::FillReportProfile(ReportInput& input) const
+{
+    if (!m_details)
+        return;
+    AddFeedReportRows(input, FeedReportValuesOf(m_details->FeedName(), m_details->Values(), ProfileFile()));
 }
 
 } // namespace velmora
