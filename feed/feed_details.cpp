@@ -50,7 +50,8 @@ DeleteDialogSpec DeleteFeedSpec()
     spec.nameLabel = u"FeedLabel"_s;
     spec.question = u"Do you want to remove this feed profile:"_s;
     spec.failedText = u"Your feed profile was not succesfully removed, error = "_s;
-    spec.size = QSize(346, 109);
+    // The designed 346 x 109 is too small for the texts in this toolkit's fonts.
+    spec.size = QSize(420, 150);
     return spec;
 }
 

@@ -253,6 +253,9 @@ TEST_F(BriselSessionTest, StartsAsTheFeedProgram)
 
 TEST_F(BriselSessionTest, FeedSessionFillsTheFormAndRecordsInTheFeedsFile)
 {
+    m_data.write(u"options.ini"_s, "[Language]\r\nSelected=English\r\n");
+    Main()->hide();
+    Main()->show();
     CreateFeed(u"Tea News"_s, u"Tea News Weekly"_s, u"ana@tea.example"_s);
     WhileModal(
         [this] {

@@ -370,6 +370,7 @@ TEST_F(FeedDetailsTest, LooksFinishedWithAFeedOpen)
 
 TEST_F(FeedDetailsTest, DeleteRemovesFileRecordAndListEntry)
 {
+    selectLanguage("Romanian");
     existingFeed(u"first"_s, Sample(u"Ana's feed"_s, { u"Dd"_s }));
     existingFeed(u"second"_s, {});
     MarkDirectorySubmitted(FeedProfileStore().ProfileFile(u"first"_s), u"Some Directory"_s);
@@ -379,6 +380,9 @@ TEST_F(FeedDetailsTest, DeleteRemovesFileRecordAndListEntry)
     QTimer::singleShot(0, [&] {
         auto* dialog = m_window->DeleteDialog();
         question = dialog->findChild<QLabel*>(u"FeedLabel"_s)->text();
+        const QString shots = qEnvironmentVariable("VELMORA_SHOTS_DIR");
+        if (!shots.isEmpty())
+            dialog->grab().save(shots + u"/delete_feed.png"_s);
         QTest::mouseClick(dialog->findChild<QPushButton*>(u"YesBtn"_s), Qt::LeftButton);
     });
     click("DeleteBtn");
@@ -392,7 +396,7 @@ TEST_F(FeedDetailsTest, DeleteRemovesFileRecordAndListEntry)
     EXPECT_EQ(text("FeedTitle"), u"Ana's feed"_s);
     for (const char* name : { "LoadBtn", "UpdateBtn", "DeleteBtn", "FeedInfoBox", "NextBtn" })
         EXPECT_FALSE(enabled(name)) << name;
-    EXPECT_EQ(m_window->windowTitle(), u"Feed details | No Feed used!"_s);
+    EXPECT_EQ(m_window->windowTitle(), u"Feed details | No Feed used!"_s) << "not from the catalogue";
 }
 
 TEST_F(FeedDetailsTest, AFailedDeletionShowsTheCodeAndChangesNothing)
