@@ -172,8 +172,10 @@ void TFeedDetails::SaveFeedProfile()
 void TFeedDetails::LoadFeedProfile()
 {
     ProfileRow* row = m_ui->FeedsBar;
+    // Read first: a name from a hand-edited list that cannot be a feed's
+    // file name opens nothing.
+    const FeedProfile p = velmora::LoadFeedProfile(row->ChosenName());
     row->SetOpenName(row->ChosenName());
-    const FeedProfile p = velmora::LoadFeedProfile(FeedName());
     m_ui->FeedAuthor->setText(p.author);
     m_ui->AuthorEmail->setText(p.authorEmail);
     m_ui->WebsiteUrl->setText(p.websiteUrl);

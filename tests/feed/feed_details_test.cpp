@@ -331,6 +331,20 @@ TEST_F(FeedDetailsTest, OnlyUpdateNextAndTheListButtonsSave)
     EXPECT_EQ(saved.keywords, u"k1, k2"_s);
 }
 
+TEST_F(FeedDetailsTest, AListEntryThatLeadsOutOfTheFolderOpensNothing)
+{
+    existingFeed(u"news"_s, Sample(u"T"_s, { u"Dd"_s }));
+    m_data.write(u"feed/list.vlm"_s, "news\r\n../escape\r\n");
+    m_data.write(u"escape.vlm"_s, "[Feed]\r\nTitle=Outside\r\n");
+    open();
+    chooseFeed(0);
+    chooseFeed(1);
+    EXPECT_EQ(m_window->FeedName(), u"news"_s);
+    EXPECT_EQ(text("FeedTitle"), u"T"_s);
+    click("UpdateBtn");
+    EXPECT_EQ(m_data.read(u"escape.vlm"_s), QByteArray("[Feed]\r\nTitle=Outside\r\n"));
+}
+
 TEST_F(FeedDetailsTest, NextSavesClosesAndOpensTheSelection)
 {
     existingFeed(u"news"_s, Sample(u"T"_s, { u"Dd"_s }));
