@@ -4,20 +4,28 @@
 
 #include <QString>
 
+#include "printable_text.h"
+
 namespace velmora {
 
 // Every failure of the suite is one of these, carrying the text a user or the
-// log should see.
+// log should see. Messages quote names, paths and answers from outside, so
+// their control characters are shown escaped.
 class Error : public std::runtime_error
 {
 public:
     explicit Error(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+        : Error(PrintableText(message), 0)
     {
     }
     const QString& message() const noexcept { return m_message; }
 
 private:
+    Error(const QString& printable, int)
+        : std::runtime_error(printable.toStdString())
+        , m_message(printable)
+    {
+    }
     QString m_message;
 };
 

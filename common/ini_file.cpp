@@ -3,11 +3,15 @@
 #include <vector>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QtEndian>
 
 #include "atomic_save.h"
 #include "error.h"
+#include "file_lock.h"
+#include "guarded.h"
 #include "text_encoding.h"
 
 namespace velmora {
@@ -86,11 +90,19 @@ bool ParseInteger(QStringView s, int* out)
     return true;
 }
 
+enum class LineEnd : quint8 { None, CrLf, Lf, Cr };
+
 struct Line
 {
-    QString text; // as it stands in the file
+    QString text; // as it stands in the file (decoded)
     qsizetype eq = -1; // position of '=' in an entry, -1 in any other line
     bool deleted = false;
+    // The line's bytes in the file as read, without its end; -1 once the
+    // line is changed or when it is new. Unchanged lines are written back
+    // from these bytes, so nothing a decoder would replace gets lost.
+    qsizetype rawOffset = -1;
+    qsizetype rawLength = 0;
+    LineEnd end = LineEnd::None; // None: the file's last line had no end
 
     QStringView key() const { return TrimBlanks(QStringView(text).first(eq)); }
     QStringView value() const { return TrimBlanks(QStringView(text).sliced(eq + 1)); }
@@ -99,11 +111,11 @@ struct Line
 struct Section
 {
     QString name; // as written between the brackets
-    QString header; // the header line as it stands; empty for the lines before any section
+    Line header; // the header line; unused for the lines before any section
     bool hasHeader = false;
     bool erased = false;
     std::vector<Line> lines;
-    std::vector<QString> tail; // blank lines closing the section; new keys go before them
+    std::vector<Line> tail; // blank lines closing the section; new keys go before them
 
     // Folded key -> index of its first entry line, built on first use.
     mutable QHash<QString, qsizetype> index;
@@ -156,6 +168,66 @@ struct Section
     }
 };
 
+// One change of the file, kept until it is saved: a save under the lock
+// reads the file again and replays these onto what another program wrote.
+struct Change
+{
+    enum Kind : quint8 { Write, Delete, Erase } kind;
+    QString section, key, value;
+};
+
+QString DecodeUtf16(const char* p, qsizetype units, bool littleEndian)
+{
+    QString text(units, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = QChar(
+            littleEndian ? qFromLittleEndian<quint16>(p + 2 * i) : qFromBigEndian<quint16>(p + 2 * i));
+    return text;
+}
+
+// Text in the file's encoding, without a byte-order mark.
+void AppendEncoded(QByteArray& out, QStringView text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Ansi:
+        out += ToWindows1252(text);
+        return;
+    case TextEncoding::Utf8:
+        out += text.toUtf8();
+        return;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        const qsizetype at = out.size();
+        out.resize(at + 2 * text.size());
+        char* p = out.data() + at;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const quint16 u = text[i].unicode();
+            if (encoding == TextEncoding::Utf16LE)
+                qToLittleEndian(u, p + 2 * i);
+            else
+                qToBigEndian(u, p + 2 * i);
+        }
+        return;
+    }
+    }
+}
+
+QStringView EndText(LineEnd end)
+{
+    switch (end) {
+    case LineEnd::CrLf:
+        return u"\r\n";
+    case LineEnd::Lf:
+        return u"\n";
+    case LineEnd::Cr:
+        return u"\r";
+    case LineEnd::None:
+        break;
+    }
+    return {};
+}
+
 QString Unquote(QStringView value)
 {
     if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
@@ -187,47 +259,160 @@ struct IniFile::Impl
     QString path;
     QString fullPath;
     bool exists = false;
-    TextEncoding encoding = TextEncoding::Ansi;
+    QString readError; // why the file could not be read; empty when it was (or is missing)
+    mutable bool readErrorLogged = false;
+    QByteArray bytes; // the file as read; raw line positions point into it
+    QByteArray onDisk; // what the file holds as far as this object knows
+    TextEncoding readEncoding = TextEncoding::Ansi;
+    TextEncoding encoding = TextEncoding::Ansi; // the encoding the next save writes
+    QByteArray trailer; // the dangling last byte of an odd-length UTF-16 file
+    LineEnd newLineEnd = LineEnd::CrLf; // for lines this object adds: the file's first line end
     std::vector<std::unique_ptr<Section>> sections; // [0] holds the lines before the first header
     QHash<QString, Section*> byName; // folded name -> first section of that name
+    std::vector<Change> pending; // changes not yet saved
     int batchDepth = 0;
-    bool dirty = false;
+
+    QString writeFailure() const { return QStringLiteral("Unable to write to ") + fullPath; }
+
+    // Reads the file; a failure leaves the bytes empty and says why.
+    QByteArray read(QString* error, bool* fileExists) const
+    {
+        error->clear();
+        const QFileInfo info(path);
+        *fileExists = info.isFile();
+        if (!info.exists())
+            return {};
+        if (info.isDir()) {
+            *error = QStringLiteral("it is a folder");
+            return {};
+        }
+        if (!info.isFile()) {
+            *error = QStringLiteral("it is not a regular file");
+            return {};
+        }
+        const auto tooLarge = [&] {
+            *error = QStringLiteral("it is larger than %1 MB, the most an INI file may hold")
+                         .arg(IniFile::kMaxFileSize / (1024 * 1024));
+        };
+        if (info.size() > IniFile::kMaxFileSize) {
+            tooLarge();
+            return {};
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = file.errorString();
+            return {};
+        }
+        // One byte more than allowed tells a file that grew meanwhile.
+        QByteArray data = file.read(IniFile::kMaxFileSize + 1);
+        if (file.error() != QFileDevice::NoError) {
+            *error = file.errorString();
+            return {};
+        }
+        if (data.size() > IniFile::kMaxFileSize) {
+            tooLarge();
+            return {};
+        }
+        return data;
+    }
 
     void load()
     {
+        bool fileExists = false;
+        QString error;
+        const QByteArray data = read(&error, &fileExists);
+        exists = fileExists;
+        readError = error;
+        readErrorLogged = false;
+        parse(data);
+    }
+
+    void parse(const QByteArray& data)
+    {
         sections.clear();
         byName.clear();
-        dirty = false;
-        const QByteArray bytes = ReadWholeFile(path, &exists);
-        const QString text = DecodeText(bytes, &encoding);
+        bytes = data;
+        onDisk = data;
+        trailer.clear();
+        newLineEnd = LineEnd::None;
+        readEncoding = DetectBom(bytes);
+        encoding = readEncoding;
 
         sections.push_back(std::make_unique<Section>());
         Section* current = sections.back().get();
-        const QStringView all(text);
-        const qsizetype n = all.size();
-        qsizetype start = 0;
-        while (start < n) {
-            qsizetype end = start;
-            while (end < n && all[end] != u'\r' && all[end] != u'\n')
-                ++end;
-            addLine(all.sliced(start, end - start), current);
-            if (end < n && all[end] == u'\r' && end + 1 < n && all[end + 1] == u'\n')
-                ++end;
-            start = end + 1;
+        const char* p = bytes.constData();
+        const qsizetype bom = BomLength(readEncoding);
+        if (readEncoding == TextEncoding::Utf16LE || readEncoding == TextEncoding::Utf16BE) {
+            const bool le = readEncoding == TextEncoding::Utf16LE;
+            const auto unit = [&](qsizetype i) {
+                return le ? qFromLittleEndian<quint16>(p + bom + 2 * i)
+                          : qFromBigEndian<quint16>(p + bom + 2 * i);
+            };
+            const qsizetype n = (bytes.size() - bom) / 2;
+            if ((bytes.size() - bom) % 2)
+                trailer = bytes.right(1);
+            qsizetype start = 0;
+            while (start < n) {
+                qsizetype end = start;
+                while (end < n && unit(end) != u'\r' && unit(end) != u'\n')
+                    ++end;
+                const LineEnd kind = endAt(end, n, [&](qsizetype i) { return unit(i); });
+                addLine(DecodeUtf16(p + bom + 2 * start, end - start, le), bom + 2 * start, 2 * (end - start),
+                    kind, current);
+                start = end + (kind == LineEnd::CrLf ? 2 : kind == LineEnd::None ? 0 : 1);
+                if (kind == LineEnd::None)
+                    break;
+            }
+        } else {
+            const bool utf8 = readEncoding == TextEncoding::Utf8;
+            const qsizetype n = bytes.size();
+            qsizetype start = bom;
+            while (start < n) {
+                qsizetype end = start;
+                while (end < n && p[end] != '\r' && p[end] != '\n')
+                    ++end;
+                const LineEnd kind = endAt(end, n, [&](qsizetype i) { return char16_t(uchar(p[i])); });
+                const QByteArrayView raw(p + start, end - start);
+                addLine(
+                    utf8 ? QString::fromUtf8(raw) : FromWindows1252(raw), start, end - start, kind, current);
+                start = end + (kind == LineEnd::CrLf ? 2 : kind == LineEnd::None ? 0 : 1);
+                if (kind == LineEnd::None)
+                    break;
+            }
         }
+        if (newLineEnd == LineEnd::None)
+            newLineEnd = LineEnd::CrLf;
         for (auto& s : sections)
             moveBlankTail(*s);
     }
 
-    void addLine(QStringView line, Section*& current)
+    // The kind of line end at position `at` of `n` units.
+    template <typename Unit> LineEnd endAt(qsizetype at, qsizetype n, Unit unit)
     {
-        const QStringView t = TrimBlanks(line);
+        LineEnd kind = LineEnd::None;
+        if (at < n)
+            kind = unit(at) == u'\n'                    ? LineEnd::Lf
+                : (at + 1 < n && unit(at + 1) == u'\n') ? LineEnd::CrLf
+                                                        : LineEnd::Cr;
+        if (newLineEnd == LineEnd::None && kind != LineEnd::None)
+            newLineEnd = kind;
+        return kind;
+    }
+
+    void addLine(QString text, qsizetype rawOffset, qsizetype rawLength, LineEnd end, Section*& current)
+    {
+        Line l;
+        l.rawOffset = rawOffset;
+        l.rawLength = rawLength;
+        l.end = end;
+        const QStringView t = TrimBlanks(text);
         if (t.startsWith(u'[')) {
             const qsizetype close = t.lastIndexOf(u']');
             if (close > 0) {
                 auto s = std::make_unique<Section>();
                 s->name = TrimBlanks(t.sliced(1, close - 1)).toString();
-                s->header = line.toString();
+                l.text = std::move(text);
+                s->header = std::move(l);
                 s->hasHeader = true;
                 current = s.get();
                 const QString folded = s->name.toCaseFolded();
@@ -237,10 +422,9 @@ struct IniFile::Impl
                 return;
             }
         }
-        Line l;
-        l.text = line.toString();
         if (!t.startsWith(u';'))
-            l.eq = l.text.indexOf(u'=');
+            l.eq = text.indexOf(u'=');
+        l.text = std::move(text);
         current->lines.push_back(std::move(l));
     }
 
@@ -251,7 +435,7 @@ struct IniFile::Impl
             && TrimBlanks(s.lines[size_t(keep - 1)].text).isEmpty())
             --keep;
         for (qsizetype i = keep; i < qsizetype(s.lines.size()); ++i)
-            s.tail.push_back(s.lines[size_t(i)].text);
+            s.tail.push_back(std::move(s.lines[size_t(i)]));
         s.lines.resize(size_t(keep));
     }
 
@@ -265,7 +449,21 @@ struct IniFile::Impl
         }
     }
 
-    const Section* section(const QString& name) const { return byName.value(Fold(name), nullptr); }
+    // Reads see what could be read; a file that could not be read is logged
+    // once and reads as empty, so every read gives its default.
+    void noteRead() const
+    {
+        if (readError.isEmpty() || readErrorLogged)
+            return;
+        readErrorLogged = true;
+        LogError(QStringLiteral("Unable to read %1: %2").arg(fullPath, readError));
+    }
+
+    const Section* section(const QString& name) const
+    {
+        noteRead();
+        return byName.value(Fold(name), nullptr);
+    }
 
     const Line* entry(const QString& sectionName, const QString& key) const
     {
@@ -281,52 +479,173 @@ struct IniFile::Impl
             encoding = TextEncoding::Utf16LE;
     }
 
-    void changed()
+    bool apply(const Change& c)
     {
-        dirty = true;
+        switch (c.kind) {
+        case Change::Write:
+            applyWrite(c.section, c.key, c.value);
+            return true;
+        case Change::Delete:
+            return applyDelete(c.section, c.key);
+        case Change::Erase:
+            return applyErase(c.section);
+        }
+        return false;
+    }
+
+    Line newLine(QString text, qsizetype eq = -1) const
+    {
+        Line l;
+        l.text = std::move(text);
+        l.eq = eq;
+        l.end = newLineEnd;
+        return l;
+    }
+
+    void applyWrite(const QString& sectionName, const QString& k, const QString& v)
+    {
+        noteText(sectionName);
+        noteText(k);
+        noteText(v);
+        Section* s = const_cast<Section*>(byName.value(sectionName.toCaseFolded(), nullptr));
+        if (!s) {
+            auto fresh = std::make_unique<Section>();
+            fresh->name = sectionName;
+            fresh->header = newLine(u'[' + sectionName + u']');
+            fresh->hasHeader = true;
+            s = fresh.get();
+            byName.insert(sectionName.toCaseFolded(), s);
+            sections.push_back(std::move(fresh));
+        }
+        const QString folded = k.toCaseFolded();
+        const qsizetype at = s->findIndex(folded);
+        if (at >= 0) {
+            Line& l = s->lines[size_t(at)];
+            const QString written = l.key().toString();
+            l.text = written + u'=' + v;
+            l.eq = written.size();
+            l.rawOffset = -1;
+        } else {
+            s->lines.push_back(newLine(k + u'=' + v, k.size()));
+            if (s->indexed)
+                s->index.insert(folded, qsizetype(s->lines.size()) - 1);
+        }
+    }
+
+    bool applyDelete(const QString& sectionName, const QString& key)
+    {
+        Section* s = const_cast<Section*>(byName.value(Fold(sectionName), nullptr));
+        if (!s)
+            return false;
+        const QString folded = Fold(key);
+        const qsizetype at = s->findIndex(folded);
+        if (at < 0)
+            return false;
+        s->lines[size_t(at)].deleted = true;
+        if (s->indexed)
+            s->index.remove(folded);
+        if (!s->indexed || s->duplicates) {
+            // Every line of the key goes, so no older copy resurfaces.
+            for (size_t i = size_t(at) + 1; i < s->lines.size(); ++i)
+                if (Section::Matches(s->lines[i], folded))
+                    s->lines[i].deleted = true;
+        }
+        return true;
+    }
+
+    bool applyErase(const QString& sectionName)
+    {
+        const QString folded = Fold(sectionName);
+        bool any = false;
+        for (auto& s : sections) {
+            if (s->hasHeader && !s->erased && s->name.toCaseFolded() == folded) {
+                s->erased = true;
+                any = true;
+            }
+        }
+        if (any)
+            reindexNames();
+        return any;
+    }
+
+    void record(Change change)
+    {
+        if (!apply(change))
+            return;
+        pending.push_back(std::move(change));
         if (batchDepth == 0)
             save();
     }
 
-    QString serialize() const
+    QByteArray serialize() const
     {
-        QString out;
-        qsizetype size = 0;
-        for (const auto& s : sections) {
-            if (s->erased)
-                continue;
-            size += s->header.size() + 2;
-            for (const Line& l : s->lines)
-                size += l.text.size() + 2;
-        }
-        out.reserve(size + 64);
-        const QLatin1String crlf("\r\n");
+        // Unchanged lines go out as they were read, byte for byte, unless the
+        // whole file moves to another encoding.
+        const bool raw = encoding == readEncoding;
+        QByteArray out;
+        out.reserve(bytes.size() + 256);
+        if (raw)
+            out += bytes.first(BomLength(readEncoding));
+        else
+            out += EncodeText(QStringView(), encoding);
+        bool needEnd = false; // the line written last had no end, and another follows
+        const auto put = [&](const Line& l) {
+            if (l.deleted)
+                return;
+            if (needEnd)
+                AppendEncoded(out, EndText(newLineEnd), encoding);
+            if (raw && l.rawOffset >= 0)
+                out += QByteArrayView(bytes).sliced(l.rawOffset, l.rawLength);
+            else
+                AppendEncoded(out, l.text, encoding);
+            AppendEncoded(out, EndText(l.end), encoding);
+            needEnd = l.end == LineEnd::None;
+        };
         for (const auto& s : sections) {
             if (s->erased)
                 continue;
             if (s->hasHeader)
-                out += s->header + crlf;
+                put(s->header);
             for (const Line& l : s->lines)
-                if (!l.deleted)
-                    out += l.text + crlf;
-            for (const QString& t : s->tail)
-                out += t + crlf;
+                put(l);
+            for (const Line& l : s->tail)
+                put(l);
         }
+        if (raw)
+            out += trailer;
         return out;
     }
 
+    // Saves the pending changes: under the lock, the file is read again and,
+    // when another program changed it meanwhile, the changes are replayed
+    // onto its new content. A file that cannot be read is never replaced.
     void save()
     {
         try {
-            AtomicSave(
-                path, EncodeText(serialize(), encoding), QStringLiteral("Unable to write to ") + fullPath);
+            const FileLock lock(path, writeFailure());
+            bool fileExists = false;
+            QString error;
+            const QByteArray now = read(&error, &fileExists);
+            if (!error.isEmpty())
+                throw Error(writeFailure()
+                    + QStringLiteral(": the file cannot be read (%1), so it was left as it is").arg(error));
+            if (now != onDisk) {
+                parse(now);
+                for (const Change& c : pending)
+                    apply(c);
+            }
+            const QByteArray out = serialize();
+            AtomicSave(path, out, writeFailure());
+            onDisk = out;
         } catch (...) {
-            // Show the file as it is, not the write that never reached it.
+            // Show the file as it is, not the writes that never reached it.
+            pending.clear();
             load();
             throw;
         }
+        pending.clear();
         exists = true;
-        dirty = false;
+        readError.clear();
     }
 };
 
@@ -348,6 +667,17 @@ const QString& IniFile::path() const
 bool IniFile::exists() const
 {
     return d->exists;
+}
+
+const QString& IniFile::readError() const
+{
+    return d->readError;
+}
+
+void IniFile::CheckReadable() const
+{
+    if (!d->readError.isEmpty())
+        throw Error(QStringLiteral("Unable to read %1: %2").arg(d->fullPath, d->readError));
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const
@@ -409,39 +739,17 @@ QList<std::pair<QString, QString>> IniFile::ReadSectionValues(const QString& sec
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    const QString sectionName = TrimBlanks(OneLine(section)).toString();
-    const QString k = TrimBlanks(OneLine(key)).toString();
-    const QString v = OneLine(value);
-    d->noteText(sectionName);
-    d->noteText(k);
-    d->noteText(v);
-
-    Section* s = const_cast<Section*>(d->section(sectionName));
-    if (!s) {
-        auto fresh = std::make_unique<Section>();
-        fresh->name = sectionName;
-        fresh->header = u'[' + sectionName + u']';
-        fresh->hasHeader = true;
-        s = fresh.get();
-        d->byName.insert(sectionName.toCaseFolded(), s);
-        d->sections.push_back(std::move(fresh));
-    }
-    const QString folded = k.toCaseFolded();
-    const qsizetype at = s->findIndex(folded);
-    if (at >= 0) {
-        Line& l = s->lines[size_t(at)];
-        const QString written = l.key().toString();
-        l.text = written + u'=' + v;
-        l.eq = written.size();
-    } else {
-        Line l;
-        l.text = k + u'=' + v;
-        l.eq = k.size();
-        s->lines.push_back(std::move(l));
-        if (s->indexed)
-            s->index.insert(folded, qsizetype(s->lines.size()) - 1);
-    }
-    d->changed();
+    const QString k = TrimBlanks(key).toString();
+    // A key that would read back as a header, a comment or another key, or
+    // that would break its line, could never be found again.
+    if (k.startsWith(u'[') || k.startsWith(u';') || k.contains(u'=') || k.contains(u'\r')
+        || k.contains(u'\n'))
+        throw Error(d->writeFailure()
+            + QStringLiteral(
+                ": the key \"%1\" cannot be stored in an INI file (a key may not start with \"[\" "
+                "or \";\", nor hold \"=\" or a line break)")
+                  .arg(key));
+    d->record({ Change::Write, TrimBlanks(OneLine(section)).toString(), k, OneLine(value) });
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -456,39 +764,12 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value)
 
 void IniFile::DeleteKey(const QString& section, const QString& key)
 {
-    Section* s = const_cast<Section*>(d->section(section));
-    if (!s)
-        return;
-    const QString folded = Fold(key);
-    const qsizetype at = s->findIndex(folded);
-    if (at < 0)
-        return;
-    s->lines[size_t(at)].deleted = true;
-    if (s->indexed)
-        s->index.remove(folded);
-    if (!s->indexed || s->duplicates) {
-        // Every line of the key goes, so no older copy resurfaces.
-        for (size_t i = size_t(at) + 1; i < s->lines.size(); ++i)
-            if (Section::Matches(s->lines[i], folded))
-                s->lines[i].deleted = true;
-    }
-    d->changed();
+    d->record({ Change::Delete, section, key, {} });
 }
 
 void IniFile::EraseSection(const QString& section)
 {
-    const QString folded = Fold(section);
-    bool any = false;
-    for (auto& s : d->sections) {
-        if (s->hasHeader && !s->erased && s->name.toCaseFolded() == folded) {
-            s->erased = true;
-            any = true;
-        }
-    }
-    if (!any)
-        return;
-    d->reindexNames();
-    d->changed();
+    d->record({ Change::Erase, section, {}, {} });
 }
 
 void IniFile::BeginBatch()
@@ -500,7 +781,7 @@ void IniFile::EndBatch()
 {
     if (d->batchDepth == 0)
         return;
-    if (--d->batchDepth == 0 && d->dirty)
+    if (--d->batchDepth == 0 && !d->pending.empty())
         d->save();
 }
 
@@ -508,8 +789,10 @@ void IniFile::AbortBatch()
 {
     if (d->batchDepth == 0)
         return;
-    if (--d->batchDepth == 0 && d->dirty)
+    if (--d->batchDepth == 0 && !d->pending.empty()) {
+        d->pending.clear();
         d->load();
+    }
 }
 
 IniBatch::~IniBatch()

@@ -15,15 +15,26 @@ namespace velmora {
 // enclosing quotes; a missing file, section or key gives the default.
 // Files with a UTF-16LE mark stay UTF-16LE (a UTF-8 or UTF-16BE mark is
 // honoured and kept the same way); others are Windows-1252, and a value that
-// does not fit moves the file to UTF-16LE rather than lose it. Keys, values
-// and section names are written on one line: a line break becomes a blank.
-// Lines that are neither headers nor entries are kept as they are.
+// does not fit moves the file to UTF-16LE rather than lose it. Values and
+// section names are written on one line: a line break becomes a blank. A key
+// that could not be read back (starting with "[" or ";", holding "=" or a
+// line break) is refused. A write changes only the lines it is asked to:
+// every other line keeps its bytes and its line end.
 //
-// The object reads the file when it is constructed (nothing stays open).
+// The object reads the file when it is constructed (nothing stays open). A
+// file that cannot be read (no permission, a folder, larger than
+// kMaxFileSize) reads as empty, so every read gives its default, and the
+// failure is logged at the first read; readError() says why.
+//
 // Each write saves the whole file at once through an atomic save, unless a
 // batch is open: then the writes of the batch go out in one save when the
 // outermost batch ends, producing the same file as the single writes would.
-// A failed save throws velmora::Error("Unable to write to " + path).
+// A save holds the lock file beside the file (FileLock), reads the file again
+// and replays this object's changes onto what another program may have
+// written meanwhile, so two writers never lose each other's keys. A write
+// never proceeds from a failed read: it throws and leaves the file alone.
+// A failed save throws velmora::Error("Unable to write to " + path), with the
+// reason after a colon when it is not the save itself.
 class IniFile final
 {
 public:
@@ -32,8 +43,14 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
+    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
     const QString& path() const;
     bool exists() const; // the file existed when read (or has been written)
+    // Why the file could not be read; empty when it was read or is missing.
+    const QString& readError() const;
+    // Throws velmora::Error("Unable to read " + path + ": " + why) after a failed read.
+    void CheckReadable() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;

@@ -21,6 +21,7 @@
 
 #include "common/atomic_save.h"
 #include "common/error.h"
+#include "common/file_lock.h"
 
 namespace velmora {
 
@@ -665,22 +666,25 @@ void DirectoryTable::SetField(int row, int field, const QString& value)
         }
         break;
     }
-    CheckLineLength(row, m_position[size_t(field)], raw);
+    CheckLineLength(row, m_position[size_t(field)], &raw);
     SetRawItem(row, m_position[size_t(field)], raw);
     m_changed = true;
 }
 
-void DirectoryTable::CheckLineLength(int row, int position, const QString& raw) const
+void DirectoryTable::CheckLineLength(int row, int position, const QString* raw) const
 {
     // A record the limit would refuse on the next load is refused now, so a
     // save never makes the file unreadable. Bytes bound UTF-16 units from
     // above, so the exact count is needed only near the limit.
     const Row& r = m_rows[size_t(row)];
-    const auto count = std::max(r.itemCount, quint32(position) + 1);
+    const auto count = raw ? std::max(r.itemCount, quint32(position) + 1) : r.itemCount;
+    // An item left open at the end of the file gets its closing quote on
+    // save as soon as anything follows it: an item after it, or a record.
+    const bool closes = r.unclosed && (!raw || quint32(position) + 1 != r.itemCount);
     for (const bool exact : { false, true }) {
-        qsizetype length = qsizetype(count) - 1 + raw.size();
+        qsizetype length = qsizetype(count) - 1 + (raw ? raw->size() : 0) + (closes ? 1 : 0);
         for (quint32 i = 0; i < r.itemCount; ++i) {
-            if (i == quint32(position))
+            if (raw && i == quint32(position))
                 continue;
             const Item& item = m_items[r.firstItem + i];
             if (item.offset & kEdited)
@@ -747,6 +751,8 @@ void DirectoryTable::Append()
 {
     if (!m_open)
         throw Error(QStringLiteral("The directory database is not open"));
+    if (!m_rows.empty() && m_rows.back().unclosed)
+        CheckLineLength(RecordCount() - 1, -1, nullptr);
     // Every item is present, so a row left empty still writes a line.
     Row row;
     row.firstItem = quint32(m_items.size());
@@ -880,6 +886,10 @@ void DirectoryTable::Close()
 
 void DirectoryTable::AppendToFile(const QString& path, const DirectoryRecord& record)
 {
+    // Read, change and rewrite under the lock, so two programs adding a
+    // record at once keep both.
+    const FileLock lock(
+        path, QStringLiteral("The directory database %1 cannot be written").arg(Native(path)));
     DirectoryTable table;
     table.Open(path);
     table.AppendRecord(record);

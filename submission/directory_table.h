@@ -140,7 +140,9 @@ private:
     std::optional<bool> RawBoolean(const Item& item) const;
     const char* Bytes() const { return m_bytes ? m_bytes.get() : ""; }
     void Load();
-    void CheckLineLength(int row, int position, const QString& raw) const;
+    // Throws when the row, with `raw` in place of the item at `position`
+    // (no item replaced when raw is null), would be too long to load again.
+    void CheckLineLength(int row, int position, const QString* raw) const;
     void SetRawItem(int row, int position, const QString& raw);
     [[noreturn]] void Unreadable(const QString& why) const;
     int LineNumberAt(qsizetype offset) const;

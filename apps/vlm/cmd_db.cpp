@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "common/printable_text.h"
 #include "submission/database_export.h"
 #include "submission/directory_table.h"
 #include "vlm_command.h"
@@ -69,7 +70,7 @@ int Run(const QStringList& args)
     }
     if (!QFileInfo::exists(args[1])) {
         // The table takes a missing file for an empty one; a check should not.
-        vlm::Err(QStringLiteral("%1 does not exist\n").arg(args[1]));
+        vlm::Err(QStringLiteral("%1 does not exist\n").arg(velmora::PrintableText(args[1])));
         return vlm::Failed;
     }
     DirectoryTable table;

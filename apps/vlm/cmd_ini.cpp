@@ -7,7 +7,10 @@ int RunIni(const QStringList& args)
 {
     const QString verb = args.value(0);
     if (verb == QLatin1String("get") && (args.size() == 4 || args.size() == 5)) {
-        vlm::Out(velmora::IniReadString(args[1], args[2], args[3], args.value(4)) + u'\n');
+        // Unlike the programs' reads, a file that cannot be read is an error here.
+        const velmora::IniFile file(args[1]);
+        file.CheckReadable();
+        vlm::Out(file.ReadString(args[2], args[3], args.value(4)) + u'\n');
         return vlm::Ok;
     }
     if (verb == QLatin1String("set") && args.size() == 5) {

@@ -5,6 +5,7 @@
 #include "common/atomic_save.h"
 #include "common/data_folder.h"
 #include "common/error.h"
+#include "common/printable_text.h"
 #include "submission/submission_record.h"
 #include "submission/directory_table.h"
 #include "submission/feed_profile_store.h"
@@ -32,7 +33,7 @@ int Run(const QStringList& args)
     QString program, profile, out;
     for (qsizetype i = 0; i < args.size(); i += 2) {
         if (i + 1 >= args.size())
-            return Usage(u"missing value after "_s + args[i]);
+            return Usage(u"missing value after "_s + PrintableText(args[i]));
         const QString& value = args[i + 1];
         if (args[i] == u"--program")
             program = value;
@@ -41,17 +42,17 @@ int Run(const QStringList& args)
         else if (args[i] == u"--out")
             out = value;
         else
-            return Usage(u"unknown option "_s + args[i]);
+            return Usage(u"unknown option "_s + PrintableText(args[i]));
     }
     if (program.isEmpty() || profile.isEmpty() || out.isEmpty())
         return Usage(u"--program, --profile and --out are required"_s);
     if (program != u"arvent" && program != u"brisel" && program != u"castrel")
-        return Usage(u"unknown program "_s + program);
+        return Usage(u"unknown program "_s + PrintableText(program));
 
     // The name becomes part of a path: only a name the program itself could
     // have created is accepted.
     if (ProfileStore::CheckName(profile, {}) != ProfileStore::NameProblem::None) {
-        vlm::Err(u"invalid profile name: "_s + profile + u'\n');
+        vlm::Err(u"invalid profile name: "_s + PrintableText(profile) + u'\n');
         return vlm::Failed;
     }
     const bool product = program == u"castrel";
@@ -60,7 +61,8 @@ int Run(const QStringList& args)
         : feed                          ? FeedProfileStore().ProfileFile(profile)
                                         : WebsiteProfileFile(profile);
     if (!QFileInfo(profileFile).isFile()) {
-        vlm::Err(u"no such profile: "_s + profile + u" (" + profileFile + u")\n");
+        vlm::Err(
+            u"no such profile: "_s + PrintableText(profile) + u" (" + PrintableText(profileFile) + u")\n");
         return vlm::Failed;
     }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "common/printable_text.h"
 #include "vlm_command.h"
 
 namespace vlm {
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
     try {
         return chosen->run(args);
     } catch (const std::exception& e) {
-        Err(QString::fromUtf8(e.what()) + u'\n');
+        Err(velmora::PrintableText(QString::fromUtf8(e.what())) + u'\n');
         return Failed;
     }
 }

@@ -1,18 +1,24 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "common/atomic_save.h"
 #include "common/error.h"
+#include "common/file_lock.h"
 #include "common/ini_file.h"
+#include "common/printable_text.h"
 #include "common/text_encoding.h"
+#include "support/temp_data_folder.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -175,8 +181,17 @@ TEST_F(IniTest, WriteRules)
             [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"2"_s); },
             "; note\r\n[S] ; c\r\n  junk line\r\n;A=0\r\nA = 1\r\nB=2\r\n" },
         { "line breaks never reach the file", {},
-            [](IniFile& f) { f.WriteString(u"S"_s, u"K\r\nL"_s, u"a\nb\r\nc\rd"_s); },
-            "[S]\r\nK L=a b c d\r\n" },
+            [](IniFile& f) { f.WriteString(u"S\nT"_s, u"K"_s, u"a\nb\r\nc\rd"_s); },
+            "[S T]\r\nK=a b c d\r\n" },
+        { "untouched lines keep their bytes and line ends", "\xEF\xBB\xBF[S]\nA=\xFF\xC3(\rB=1\n",
+            [](IniFile& f) {
+                f.WriteString(u"S"_s, u"B"_s, u"2"_s);
+                f.WriteString(u"S"_s, u"C"_s, u"3"_s);
+            },
+            "\xEF\xBB\xBF[S]\nA=\xFF\xC3(\rB=2\nC=3\n" },
+        { "a move to UTF-16LE keeps the line ends", "[S]\nA=\xE9\rB=1",
+            [](IniFile& f) { f.WriteString(u"S"_s, u"C"_s, u"\u0219"_s); },
+            Utf16(u"[S]\nA=\u00e9\rB=1\nC=\u0219\n"_s) },
         { "integers and booleans", {},
             [](IniFile& f) {
                 f.WriteInteger(u"S"_s, u"I"_s, -5);
@@ -297,7 +312,7 @@ TEST_F(IniTest, FailedWriteKeepsTheEarlierFileAndNamesThePath)
         IniWriteString(blocked, u"S"_s, u"K"_s, u"V"_s);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), u"Unable to write to "_s + blocked);
+        EXPECT_TRUE(e.message().startsWith(u"Unable to write to "_s + blocked)) << qPrintable(e.message());
     }
     // A file where the folder should be.
     const QString underFile = put("x", "plain") + u"/test.ini"_s;
@@ -345,37 +360,42 @@ TEST_F(IniTest, FailedWriteKeepsTheEarlierFileAndNamesThePath)
     QFile::setPermissions(sub.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST_F(IniTest, BadInputGivesDefaultsAndLaterWritesKeepEveryLine)
+TEST_F(IniTest, BadInputGivesDefaultsAndLaterWritesKeepEveryByte)
 {
-    QByteArray garbage;
-    QRandomGenerator rng(42);
-    for (int i = 0; i < 4096; ++i)
-        garbage.append(char(rng.bounded(256)));
-    garbage[0] = 'x'; // no accidental mark
-
+    const auto random = [](int size) {
+        QByteArray bytes;
+        QRandomGenerator rng(42);
+        for (int i = 0; i < size; ++i)
+            bytes.append(char(rng.bounded(256)));
+        bytes[0] = 'x'; // no accidental mark
+        return bytes;
+    };
     struct Case
     {
         const char* what;
         QByteArray bytes;
     };
     const Case cases[] = {
-        { "binary garbage", garbage },
+        { "binary garbage", random(4096) },
+        { "100 KB of random bytes", random(100 * 1024) },
         { "NUL bytes", QByteArray("[S]\r\nK=a\0b\r\n\0\0\0\r\n[\0]\r\n", 22) },
         { "lone CRs", "[S]\rA=1\r\rB=2\r" },
+        { "lone LFs, no final end", "[S]\nA=1\n\nB=2" },
+        { "mixed line ends", "[S]\nA=1\r\nB=2\rC=3\n\r\n" },
         { "line of 1 MB", "[S]\r\nK=" + QByteArray(1 << 20, 'x') + "\r\nL=1\r\n" },
         { "unterminated quote", "[S]\r\nK=\"abc\r\n" },
+        { "invalid UTF-8", "\xEF\xBB\xBF[S]\n\xC3\x28=\xFF\xFE\xA0\n\xE2\x82\n" },
         { "odd-length UTF-16",
-            QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0"
+            QByteArray("\xFF\xFE[\0S\0]\0\n\0K\0=\0"
                        "1\0z",
-                19) },
+                17) },
+        { "UTF-16 with a lone surrogate", QByteArray("\xFF\xFE[\0S\0]\0\r\0K\0=\0\x00\xD8\r\0", 18) },
         { "header without bracket", "[S\r\nK=1\r\n[T\r\n" },
         { "only a mark", "\xFF\xFE" },
         { "empty", "" },
     };
     for (const Case& c : cases) {
         const QString path = put(c.bytes);
-        TextEncoding encoding;
-        const QStringList before = SplitLines(DecodeText(c.bytes, &encoding));
         {
             IniFile ini(path);
             EXPECT_EQ(ini.ReadString(u"Nope"_s, u"K"_s, u"d"_s), u"d"_s) << c.what;
@@ -384,9 +404,192 @@ TEST_F(IniTest, BadInputGivesDefaultsAndLaterWritesKeepEveryLine)
             ini.ReadSectionValues(u"S"_s);
             ini.WriteString(u"New"_s, u"K"_s, u"V"_s);
         }
-        const QByteArray after = ReadWholeFile(path);
-        EXPECT_EQ(DetectBom(after), encoding) << c.what;
-        EXPECT_EQ(SplitLines(DecodeText(after)), before + QStringList({ u"[New]"_s, u"K=V"_s })) << c.what;
+        // The file as it was, then the new section in the file's encoding,
+        // with the file's first kind of line end (CR LF when it has none).
+        const TextEncoding encoding = DetectBom(c.bytes);
+        const bool utf16 = encoding == TextEncoding::Utf16LE;
+        QByteArray body = c.bytes;
+        QByteArray trailer;
+        if (utf16 && (body.size() % 2)) {
+            trailer = body.right(1);
+            body.chop(1);
+        }
+        const QString text = DecodeText(body);
+        qsizetype firstEnd = 0;
+        while (firstEnd < text.size() && text[firstEnd] != u'\r' && text[firstEnd] != u'\n')
+            ++firstEnd;
+        QString end = u"\r\n"_s;
+        if (firstEnd < text.size())
+            end = text.mid(firstEnd, 2) == u"\r\n" ? u"\r\n"_s : text.mid(firstEnd, 1);
+        QString added = u"[New]"_s + end + u"K=V"_s + end;
+        if (!text.isEmpty() && !text.endsWith(u'\r') && !text.endsWith(u'\n'))
+            added.prepend(end);
+        QByteArray expected = body + EncodeText(added, encoding).sliced(BomLength(encoding));
+        if (body.isEmpty())
+            expected = EncodeText(added, encoding);
+        expected += trailer;
+        EXPECT_EQ(ReadWholeFile(path), expected) << c.what;
     }
-    EXPECT_EQ(IniReadString(put(cases[3].bytes), u"S"_s, u"L"_s), u"1"_s);
+    EXPECT_EQ(IniReadString(put(cases[6].bytes), u"S"_s, u"L"_s), u"1"_s);
+}
+
+namespace {
+
+// Runs `body` while `path` (mode 0200: write but no read) cannot be read.
+// Root reads everything, so as root the body runs under another user id,
+// which then owns the file and may write in its folder.
+void WithoutReadPermission(const QString& path, const std::function<void()>& body)
+{
+    QFile::setPermissions(path, QFile::WriteOwner);
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_EQ(chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+    QFile::setPermissions(folder, QFile::Permissions(0x7777));
+    ASSERT_EQ(seteuid(kNobody), 0);
+    body();
+    ASSERT_EQ(seteuid(0), 0);
+}
+
+QByteArray ReadAsRoot(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+TEST_F(IniTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    test::TempDataFolder data; // the failed reads are logged there
+    const QByteArray before = "[S]\r\nA=1\r\nB=2\r\n";
+
+    const QString noRead = put(before, "noread.ini");
+    WithoutReadPermission(noRead, [&] {
+        IniFile ini(noRead);
+        EXPECT_FALSE(ini.readError().isEmpty());
+        EXPECT_EQ(ini.ReadString(u"S"_s, u"A"_s, u"d"_s), u"d"_s);
+        try {
+            ini.WriteString(u"S"_s, u"C"_s, u"3"_s);
+            ADD_FAILURE() << "the write went ahead";
+        } catch (const Error& e) {
+            EXPECT_TRUE(
+                e.message().startsWith(u"Unable to write to "_s + noRead + u": the file cannot be read"_s))
+                << qPrintable(e.message());
+        }
+        EXPECT_THROW(IniWriteString(noRead, u"S"_s, u"C"_s, u"3"_s), Error);
+    });
+    EXPECT_EQ(ReadAsRoot(noRead), before);
+
+    struct Case
+    {
+        const char* what;
+        QString path;
+        QString reason;
+    };
+    const QString folder = file("folder.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString huge = put(before, "huge.ini");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.resize(IniFile::kMaxFileSize + 1)); // sparse: costs no disk
+    }
+    const Case cases[] = {
+        { "a folder", folder, u"it is a folder"_s },
+        { "larger than the limit", huge, u"it is larger than 64 MB"_s },
+    };
+    for (const Case& c : cases) {
+        const QFileInfo old(c.path);
+        IniFile ini(c.path);
+        EXPECT_TRUE(ini.readError().startsWith(c.reason)) << c.what << ": " << qPrintable(ini.readError());
+        EXPECT_EQ(ini.ReadString(u"S"_s, u"A"_s, u"d"_s), u"d"_s) << c.what;
+        EXPECT_FALSE(ini.ValueExists(u"S"_s, u"A"_s)) << c.what;
+        try {
+            ini.WriteString(u"S"_s, u"C"_s, u"3"_s);
+            ADD_FAILURE() << c.what << ": the write went ahead";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(),
+                u"Unable to write to "_s + c.path + u": the file cannot be read ("_s + ini.readError()
+                    + u"), so it was left as it is"_s)
+                << c.what;
+        }
+        const QFileInfo now(c.path);
+        EXPECT_EQ(now.isDir(), old.isDir()) << c.what;
+        EXPECT_EQ(now.size(), old.size()) << c.what;
+        EXPECT_EQ(now.lastModified(), old.lastModified()) << c.what;
+        EXPECT_THROW(ini.CheckReadable(), Error) << c.what;
+    }
+    // The programs' reads log the failure once per object.
+    const QString log = QString::fromUtf8(ReadWholeFile(data.file(u"velmora.log"_s)));
+    EXPECT_TRUE(log.contains(u"Unable to read "_s + folder + u": it is a folder"_s)) << qPrintable(log);
+    EXPECT_EQ(log.count(u"Unable to read "_s + huge), 1) << qPrintable(log);
+}
+
+TEST_F(IniTest, KeysThatCouldNotBeReadBackAreRefused)
+{
+    const QByteArray before = "[S]\r\nA=1\r\n";
+    const QString path = put(before);
+    const QString keys[]
+        = { u"[Evil]"_s, u"  [x"_s, u"a=b"_s, u"=a"_s, u";c"_s, u"K\r\nL"_s, u"K\nL"_s, u"K\rL"_s };
+    for (const QString& key : keys) {
+        IniFile ini(path);
+        try {
+            ini.WriteString(u"S"_s, key, u"x"_s);
+            ADD_FAILURE() << "accepted " << qPrintable(key);
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(u"the key \""_s + PrintableText(key) + u"\" cannot be stored"_s))
+                << qPrintable(e.message());
+        }
+        EXPECT_EQ(ReadWholeFile(path), before) << qPrintable(key);
+    }
+    // Characters that are harmless inside a key stay allowed.
+    IniWriteString(path, u"S"_s, u"a[b];c"_s, u"1"_s);
+    EXPECT_EQ(IniReadString(path, u"S"_s, u"A[B];C"_s), u"1"_s);
+}
+
+TEST_F(IniTest, AWriterWaitsForTheLockAndGivesUpWithAClearError)
+{
+    const QByteArray before = "[S]\r\nA=1\r\n";
+    const QString path = put(before);
+    const int oldTimeout = FileLock::Timeout();
+    FileLock::SetTimeout(300);
+    QLockFile other(FileLock::LockPath(path));
+    ASSERT_TRUE(other.tryLock(0));
+    try {
+        IniWriteString(path, u"S"_s, u"B"_s, u"2"_s);
+        ADD_FAILURE() << "wrote past the lock";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(),
+            u"Unable to write to "_s + path + u": the file is in use by another program (lock file "_s + path
+                + u".lock)"_s);
+    }
+    EXPECT_EQ(ReadWholeFile(path), before);
+    other.unlock();
+    FileLock::SetTimeout(oldTimeout);
+    IniWriteString(path, u"S"_s, u"B"_s, u"2"_s);
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("[S]\r\nA=1\r\nB=2\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(FileLock::LockPath(path))) << "lock file left behind";
+}
+
+TEST_F(IniTest, TwoWritersLoseNothing)
+{
+    // Two writers read, change and rewrite the same file with different keys,
+    // one of them through an object opened long before its writes.
+    const QString path = file();
+    constexpr int kWrites = 200;
+    IniFile early(path);
+    std::thread other([&] {
+        for (int i = 0; i < kWrites; ++i)
+            IniWriteString(path, u"S"_s, u"B%1"_s.arg(i), u"1"_s);
+    });
+    for (int i = 0; i < kWrites; ++i)
+        early.WriteString(u"S"_s, u"A%1"_s.arg(i), u"1"_s);
+    other.join();
+    EXPECT_EQ(IniFile(path).ReadSection(u"S"_s).size(), 2 * kWrites);
+    // A write replays onto the file as it now is, and the object shows that.
+    early.WriteString(u"S"_s, u"Last"_s, u"1"_s);
+    EXPECT_EQ(early.ReadSection(u"S"_s).size(), 2 * kWrites + 1);
 }

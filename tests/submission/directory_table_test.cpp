@@ -304,6 +304,45 @@ TEST_F(DirectoryTableTest, ASaveNeverWritesWhatTheLimitsWouldRefuse)
         "TITLE|URL|PAGE_RANK|LANGUAGE|REQUIRESREGISTRATION|SUBMIT_FORM|DIRTYPE\r\nA|http://a\r\n");
 }
 
+TEST_F(DirectoryTableTest, AnOpenQuoteAtTheLimitNeverMakesASaveUnreadable)
+{
+    // A quote left open at the end of the file is closed on save once a record
+    // follows it; the checks must count that quote as the loader will.
+    const DirectoryRecord added { u"B"_s, u"http://b"_s, 1, u"English"_s, false, u"http://b"_s, u"free"_s };
+    const QString quotedTitle = u"Fuzz | \"quoted\"\r\nline \u021A"_s; // 27 characters once quoted
+    struct Edit
+    {
+        const char* what;
+        int field; // -1: no edit
+        QString value;
+    };
+    const Edit edits[] = {
+        { "no edit", -1, {} },
+        { "title that needs quotes", DirectoryTable::Title, quotedTitle },
+        { "plain title", DirectoryTable::Title, QString(20, u't') },
+        { "item after the open one", DirectoryTable::DirType, u"paid"_s },
+    };
+    for (int length = 16365; length <= 16382; ++length) {
+        QByteArray line = "Apple Podcasts|http://a\"b|x";
+        line += QByteArray(length - line.size(), 'a');
+        for (const Edit& edit : edits) {
+            const QString path = Write(kHeader + line);
+            DirectoryTable table;
+            table.Open(path);
+            try {
+                if (edit.field >= 0)
+                    table.SetField(0, edit.field, edit.value);
+                table.AppendRecord(added);
+            } catch (const Error&) {
+                // refused: the record would grow past the limit
+            }
+            table.Flush();
+            DirectoryTable again;
+            EXPECT_NO_THROW(again.Open(path)) << edit.what << ", line of " << length;
+        }
+    }
+}
+
 TEST_F(DirectoryTableTest, AQuoteLeftOpenAtTheEndSwallowsNothingOnSave)
 {
     const QByteArray open = "\"oops|x\r\nmore";
