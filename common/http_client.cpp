@@ -76,7 +76,16 @@ struct Settings
     long lowSpeedSeconds = 30;
     QList<QByteArray> headers; // "Name: value"
     bool useProxy = true;
+    qint64 maxBody = HttpClient::kSmallAnswerLimit;
 };
+
+QString SizeText(qint64 bytes)
+{
+    constexpr qint64 kMB = 1024 * 1024;
+    if (bytes >= kMB && bytes % kMB == 0)
+        return QStringLiteral("%1 MB").arg(bytes / kMB);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
 
 QByteArray EncodedUrl(const QString& url)
 {
@@ -112,6 +121,13 @@ struct Transfer
     bool post = false;
     QByteArray postBody;
     QByteArray contentType;
+    bool stopAtStatus = false; // end the transfer once the final headers are in
+
+    // Header state of the answer being read.
+    long headerStatus = 0;
+    bool headerLocation = false;
+    bool stoppedAtStatus = false;
+    bool tooLarge = false;
 
     // Download state.
     QSaveFile* file = nullptr;
@@ -135,6 +151,11 @@ struct Transfer
                 return 0;
             }
         } else {
+            const qint64 limit = t->settings.maxBody;
+            if (limit > 0 && t->response.body.size() + qint64(bytes) > limit) {
+                t->tooLarge = true;
+                return 0;
+            }
             t->response.body.append(data, qsizetype(bytes));
         }
         return bytes;
@@ -147,11 +168,31 @@ struct Transfer
         const QByteArray line = QByteArray(data, qsizetype(bytes)).trimmed();
         // Each answer of a redirect chain starts with a status line; keep
         // only the headers of the last one.
-        if (line.startsWith("HTTP/"))
+        if (line.startsWith("HTTP/")) {
             t->response.headers.clear();
+            t->headerStatus = line.split(' ').value(1).toLong();
+            t->headerLocation = false;
+            return bytes;
+        }
+        if (line.isEmpty()) {
+            // The end of one answer's headers. An interim answer (1xx) or a
+            // redirect that curl follows is not the final one.
+            const long status = t->headerStatus;
+            const bool followed = t->settings.followRedirects && t->headerLocation
+                && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
+            if (t->stopAtStatus && status >= 200 && !followed) {
+                t->stoppedAtStatus = true;
+                return 0;
+            }
+            return bytes;
+        }
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            t->response.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        if (colon > 0) {
+            const QByteArray name = line.left(colon).trimmed();
+            if (name.compare("Location", Qt::CaseInsensitive) == 0)
+                t->headerLocation = true;
+            t->response.headers.append({ name, line.mid(colon + 1).trimmed() });
+        }
         return bytes;
     }
 
@@ -209,6 +250,8 @@ struct Transfer
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::writeBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::writeHeader);
+        // A proxy's answer to CONNECT is not the server's answer.
+        curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
 
         curl_slist* headers = nullptr;
@@ -229,7 +272,7 @@ struct Transfer
 
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        response.status = status;
+        response.status = status ? status : headerStatus;
         char* effective = nullptr;
         if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
             response.finalUrl = QString::fromUtf8(effective);
@@ -245,17 +288,48 @@ struct Transfer
     void finish()
     {
         // A cancel that arrives as the last bytes do still wins.
-        response.ok = code == CURLE_OK && !cancel;
+        response.ok = (code == CURLE_OK || (stoppedAtStatus && code == CURLE_WRITE_ERROR)) && !cancel;
         if (response.ok)
             return;
+        response.failure = cancel ? HttpFailure::Cancelled
+            : tooLarge            ? HttpFailure::TooLarge
+            : writeFailed         ? HttpFailure::WriteFailed
+                                  : FailureOf(code);
         if (cancel)
             response.error = QStringLiteral("Cancelled");
+        else if (tooLarge)
+            response.error = QStringLiteral("The answer is larger than %1").arg(SizeText(settings.maxBody));
         else if (writeFailed && file)
             response.error = QStringLiteral("Unable to write to %1").arg(file->fileName());
         else if (errorText[0])
             response.error = QString::fromUtf8(errorText);
         else
             response.error = QString::fromUtf8(curl_easy_strerror(code));
+    }
+
+    static HttpFailure FailureOf(CURLcode code)
+    {
+        switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpFailure::TimedOut;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return HttpFailure::TooManyRedirects;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return HttpFailure::BlockedScheme;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return HttpFailure::Certificate;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return HttpFailure::Connection;
+        default:
+            return HttpFailure::Other;
+        }
     }
 };
 
@@ -328,6 +402,32 @@ QString SafeFileName(QString name)
 
 } // namespace
 
+QString DescribeFailure(const HttpResponse& response)
+{
+    const QString detail = response.error;
+    switch (response.failure) {
+    case HttpFailure::None:
+        return response.ok ? QString() : detail;
+    case HttpFailure::TimedOut:
+        return QStringLiteral("timed out (%1)").arg(detail);
+    case HttpFailure::TooManyRedirects:
+        return QStringLiteral("redirect loop (more than 20 redirects)");
+    case HttpFailure::BlockedScheme:
+        return QStringLiteral("blocked scheme: only http and https are followed (%1)").arg(detail);
+    case HttpFailure::Certificate:
+        return QStringLiteral("certificate error (%1)").arg(detail);
+    case HttpFailure::TooLarge:
+        return detail.left(1).toLower() + detail.mid(1);
+    case HttpFailure::Connection:
+        return QStringLiteral("no connection (%1)").arg(detail);
+    case HttpFailure::WriteFailed:
+    case HttpFailure::Cancelled:
+    case HttpFailure::Other:
+        break;
+    }
+    return detail;
+}
+
 QString DownloadFileName(const QString& url)
 {
     QString path = QUrl(url, QUrl::TolerantMode).path(QUrl::FullyEncoded);
@@ -394,6 +494,11 @@ void HttpClient::setRequestHeader(const QByteArray& name, const QByteArray& valu
     d->settings.headers.append(name.trimmed() + ": " + clean);
 }
 
+void HttpClient::setMaxBodySize(qint64 bytes)
+{
+    d->settings.maxBody = bytes;
+}
+
 // The transfers copy what they need: the client may be destroyed by an event
 // handled while a request waits.
 HttpResponse HttpClient::get(const QString& url)
@@ -402,6 +507,17 @@ HttpResponse HttpClient::get(const QString& url)
     transfer.settings = d->settings;
     transfer.cookies = d->cookies;
     transfer.url = EncodedUrl(url);
+    Perform(transfer, {});
+    return std::move(transfer.response);
+}
+
+HttpResponse HttpClient::getStatus(const QString& url)
+{
+    Transfer transfer;
+    transfer.settings = d->settings;
+    transfer.cookies = d->cookies;
+    transfer.url = EncodedUrl(url);
+    transfer.stopAtStatus = true;
     Perform(transfer, {});
     return std::move(transfer.response);
 }

@@ -9,11 +9,26 @@
 
 namespace velmora {
 
+// Why a request brought no usable answer.
+enum class HttpFailure {
+    None,
+    TimedOut, // the time-out or the download speed limit ran out
+    TooManyRedirects, // more than 20 redirects: a loop, as good as
+    BlockedScheme, // an address (or a redirect) to anything but http or https
+    Certificate, // the server's certificate did not verify
+    TooLarge, // the body passed the request's size limit
+    Connection, // no connection (refused, unknown host, proxy)
+    WriteFailed, // a download could not be written to its file
+    Cancelled,
+    Other,
+};
+
 struct HttpResponse
 {
     bool ok = false;          // a response arrived (any status)
     long status = 0;          // final status after redirects
     QString error;            // transport failure text when !ok
+    HttpFailure failure = HttpFailure::None;
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     QString finalUrl;
@@ -33,9 +48,16 @@ struct DownloadProgress
 // HTTP over libcurl. Each request runs on a worker thread while the calling
 // thread keeps the Qt event loop running, so windows keep painting.
 // Proxies come from the environment; each client has its own cookie engine.
+// Bodies of get and post are held in memory up to a size limit (1 MB unless
+// set); a larger answer fails with HttpFailure::TooLarge and says so.
+// Downloads go straight to their file.
 class HttpClient final
 {
 public:
+    static constexpr qint64 kSmallAnswerLimit = 1024 * 1024;
+    // The sitemap protocol's own limit on a sitemap file.
+    static constexpr qint64 kSitemapLimit = 50 * 1024 * 1024;
+
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -53,8 +75,13 @@ public:
     void setRequestHeader(const QByteArray& name, const QByteArray& value);
     // Default true: proxies come from the environment. False talks directly.
     void setUseProxy(bool useProxy);
+    // Largest body that get and post accept; 0 = no limit.
+    void setMaxBodySize(qint64 bytes);
 
     HttpResponse get(const QString& url);
+    // A GET that ends as soon as the final status and headers have arrived,
+    // after redirects when they are followed; the body is never read.
+    HttpResponse getStatus(const QString& url);
     HttpResponse post(const QString& url, const QByteArray& body,
         const QByteArray& contentType = "application/x-www-form-urlencoded");
 
@@ -70,6 +97,12 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// The failure of a request in a few words, for messages: "timed out",
+// "redirect loop (more than 20 redirects)", "blocked scheme (...)",
+// "certificate error (...)", "the answer is larger than 1 MB", ...; empty
+// when the request brought an answer.
+QString DescribeFailure(const HttpResponse& response);
 
 // The name a download of `url` is saved under: the last segment of the
 // address's path, never a path that leaves the folder; "download" when the

@@ -57,13 +57,22 @@ QString EncodeRankAddress(const QString& normalized)
 
 } // namespace
 
-bool ProbeUrl(const QString& address)
+QString ProbeFailure(const QString& address)
 {
     HttpClient client;
     client.setUserAgent(QCoreApplication::applicationName());
     client.setFollowRedirects(true);
-    const HttpResponse response = client.get(address);
-    return response.ok && (response.status == 200 || response.status == 401);
+    const HttpResponse response = client.getStatus(address);
+    if (!response.ok)
+        return DescribeFailure(response);
+    if (response.status == 200 || response.status == 401)
+        return {};
+    return QStringLiteral("answers with status %1, not 200 or 401").arg(response.status);
+}
+
+bool ProbeUrl(const QString& address)
+{
+    return ProbeFailure(address).isEmpty();
 }
 
 QString FetchUrl(const QString& address)

@@ -10,8 +10,12 @@
 namespace velmora {
 
 // True when the address answers 200 or 401 (after redirects). The agent is
-// the running program's application name.
+// the running program's application name. Only the status is read.
 bool ProbeUrl(const QString& address);
+// Why the address fails the probe: "answers with status 404 ...", "timed out
+// (...)", "redirect loop ...", "blocked scheme ...", "certificate error
+// (...)", "no connection (...)"; empty when it answers 200 or 401.
+QString ProbeFailure(const QString& address);
 // GET with the agent "Mozilla/4.0 (MSIE 6.0; Windows NT 5.1)"; the body, or
 // empty text on any failure or error status.
 QString FetchUrl(const QString& address);

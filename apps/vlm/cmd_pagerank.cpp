@@ -1,4 +1,5 @@
 #include "common/page_rank.h"
+#include "common/printable_text.h"
 #include "vlm_command.h"
 
 using namespace velmora;
@@ -39,7 +40,7 @@ int PageRank(const QStringList& args)
     if (provider == RankProvider::OpenPageRank) {
         const RankOutcome outcome = LookupRankWith(provider, text);
         if (!outcome.rank) {
-            vlm::Err(outcome.error + u'\n');
+            vlm::Err(PrintableText(outcome.error) + u'\n');
             return vlm::Failed;
         }
         vlm::Out(QString::number(*outcome.rank) + u'\n');
@@ -47,18 +48,21 @@ int PageRank(const QStringList& args)
     }
 
     // The steps of the toolbar lookup, one by one, so a failure can say where it stopped.
-    if (!ProbeUrl(text)) {
-        vlm::Err(text + QStringLiteral(": the site does not answer with status 200 or 401\n"));
+    if (const QString failure = ProbeFailure(text); !failure.isEmpty()) {
+        vlm::Err(PrintableText(text) + QStringLiteral(": the site fails the probe: ") + PrintableText(failure)
+            + u'\n');
         return vlm::Failed;
     }
     const QString answer = PageRankQuery(text);
     if (answer.isEmpty()) {
-        vlm::Err(PageRankRequestUrl(text) + QStringLiteral(": no answer from the page-rank service\n"));
+        vlm::Err(PrintableText(PageRankRequestUrl(text))
+            + QStringLiteral(": no answer from the page-rank service\n"));
         return vlm::Failed;
     }
     const std::optional<QString> rank = ParseRankAnswer(answer);
     if (!rank) {
-        vlm::Err(QStringLiteral("the page-rank answer holds no rank: ") + answer.left(200).trimmed() + u'\n');
+        vlm::Err(QStringLiteral("the page-rank answer holds no rank: ")
+            + PrintableText(answer.left(200).trimmed()) + u'\n');
         return vlm::Failed;
     }
     vlm::Out(*rank + u'\n');
@@ -69,8 +73,8 @@ int Probe(const QStringList& args)
 {
     if (args.size() != 1)
         return Usage(kProbeUsage);
-    if (!ProbeUrl(args.at(0))) {
-        vlm::Err(args.at(0) + QStringLiteral(": does not answer with status 200 or 401\n"));
+    if (const QString failure = ProbeFailure(args.at(0)); !failure.isEmpty()) {
+        vlm::Err(PrintableText(args.at(0)) + QStringLiteral(": ") + PrintableText(failure) + u'\n');
         return vlm::Failed;
     }
     vlm::Out(QStringLiteral("ok\n"));

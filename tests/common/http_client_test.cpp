@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -84,6 +85,34 @@ protected:
                     return false;
                 });
         });
+        // An answer of `size` bytes, made while it is sent; m_sent counts what left.
+        s.Get(R"(/sized/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const size_t total = std::stoull(req.matches[1]);
+            res.set_content_provider(total, "application/octet-stream",
+                [this, total](size_t offset, size_t, httplib::DataSink& sink) {
+                    static const std::string block(64 * 1024, 'b');
+                    const size_t piece = std::min(block.size(), total - offset);
+                    if (!sink.write(block.data(), piece))
+                        return false;
+                    m_sent += piece;
+                    return true;
+                });
+        });
+        s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1/file");
+        });
+        s.Get("/to-file",
+            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        s.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 40 && !m_release; ++i)
+                std::this_thread::sleep_for(50ms);
+            res.set_content("late", "text/plain");
+        });
+        s.Get("/status-404", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content(std::string(5 << 20, 'n'), "text/plain");
+        });
         s.Get("/files/missing.bin", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/plain");
@@ -108,6 +137,7 @@ protected:
 
     test::TestServer m_server;
     std::atomic<bool> m_release{false};
+    std::atomic<qint64> m_sent { 0 };
 };
 
 } // namespace
@@ -317,4 +347,148 @@ TEST_F(HttpClientTest, FailedDownloadsLeaveNothingBehind)
         = client.download(url("/files/data.bin"), folder.filePath(QStringLiteral("no/such")), {}, &saved);
     EXPECT_FALSE(nowhere.ok);
     EXPECT_TRUE(nowhere.error.startsWith(QStringLiteral("Unable to write to "))) << nowhere.error.toStdString();
+}
+
+TEST_F(HttpClientTest, BodiesInMemoryHaveALimit)
+{
+    constexpr qint64 kMB = 1024 * 1024;
+    struct Case
+    {
+        const char* what;
+        qint64 limit; // 0: the client's default
+        qint64 size;
+        bool fits;
+    };
+    const Case cases[] = {
+        { "small answer under the default", 0, kMB, true },
+        { "small answer over the default", 0, kMB + 1, false },
+        { "a big answer, endless as far as the client cares", 0, qint64(2) << 30, false },
+        { "sitemap at its limit", HttpClient::kSitemapLimit, HttpClient::kSitemapLimit, true },
+        { "sitemap over its limit", HttpClient::kSitemapLimit, HttpClient::kSitemapLimit + 1, false },
+    };
+    for (const Case& c : cases) {
+        HttpClient client;
+        if (c.limit)
+            client.setMaxBodySize(c.limit);
+        m_sent = 0;
+        const HttpResponse r = client.get(url("/sized/") + QString::number(c.size));
+        EXPECT_EQ(r.ok, c.fits) << c.what << ": " << r.error.toStdString();
+        if (c.fits) {
+            EXPECT_EQ(r.body.size(), c.size) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.failure, HttpFailure::TooLarge) << c.what;
+        const qint64 limit = c.limit ? c.limit : HttpClient::kSmallAnswerLimit;
+        EXPECT_EQ(r.error, QStringLiteral("The answer is larger than %1 MB").arg(limit / kMB)) << c.what;
+        EXPECT_EQ(DescribeFailure(r), QStringLiteral("the answer is larger than %1 MB").arg(limit / kMB))
+            << c.what;
+        EXPECT_TRUE(r.body.isEmpty() || r.body.size() <= limit) << c.what;
+        EXPECT_LT(m_sent, limit + 32 * kMB) << c.what << ": the transfer went on";
+    }
+}
+
+TEST_F(HttpClientTest, StatusRequestsStopOnceTheStatusIsKnown)
+{
+    HttpClient client;
+    m_sent = 0;
+    const HttpResponse big = client.getStatus(url("/sized/") + QString::number(qint64(2) << 30));
+    ASSERT_TRUE(big.ok) << big.error.toStdString();
+    EXPECT_EQ(big.status, 200);
+    EXPECT_TRUE(big.body.isEmpty());
+    EXPECT_LT(m_sent, 32 * 1024 * 1024) << "the body was read";
+
+    // After redirects, the status is the final answer's, headers included.
+    const HttpResponse moved = client.getStatus(url("/redirect"));
+    EXPECT_TRUE(moved.ok);
+    EXPECT_EQ(moved.status, 200);
+    EXPECT_EQ(moved.header("X-Velmora"), QByteArray("yes"));
+    const HttpResponse missing = client.getStatus(url("/status-404"));
+    EXPECT_TRUE(missing.ok);
+    EXPECT_EQ(missing.status, 404);
+    client.setFollowRedirects(false);
+    EXPECT_EQ(client.getStatus(url("/redirect")).status, 302);
+}
+
+namespace {
+
+// An HTTPS server whose certificate nobody signed.
+class SelfSignedServer final
+{
+public:
+    explicit SelfSignedServer(const QString& folder)
+    {
+        const QString cert = folder + QStringLiteral("/cert.pem");
+        const QString key = folder + QStringLiteral("/key.pem");
+        QProcess openssl;
+        openssl.setStandardOutputFile(QProcess::nullDevice());
+        openssl.setStandardErrorFile(QProcess::nullDevice());
+        openssl.start(QStringLiteral("openssl"),
+            { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"),
+                QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), key,
+                QStringLiteral("-out"), cert });
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            return;
+        m_server = std::make_unique<httplib::SSLServer>(
+            cert.toLocal8Bit().constData(), key.toLocal8Bit().constData());
+        m_server->Get("/",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("tls", "text/plain"); });
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server->listen_after_bind(); });
+        for (int i = 0; i < 500 && !m_server->is_running(); ++i)
+            std::this_thread::sleep_for(5ms);
+    }
+    ~SelfSignedServer()
+    {
+        if (m_thread.joinable()) {
+            m_server->stop();
+            m_thread.join();
+        }
+    }
+    int port() const { return m_port; }
+
+private:
+    std::unique_ptr<httplib::SSLServer> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+} // namespace
+
+TEST_F(HttpClientTest, EachKindOfFailureIsToldApart)
+{
+    QTemporaryDir dir;
+    SelfSignedServer tls(dir.path());
+    ASSERT_GT(tls.port(), 0) << "no openssl to make a certificate";
+
+    struct Case
+    {
+        const char* what;
+        QString address;
+        HttpFailure failure;
+        const char* words; // start of DescribeFailure
+    };
+    const Case cases[] = {
+        { "time-out", url("/hang"), HttpFailure::TimedOut, "timed out" },
+        { "redirect loop", url("/loop"), HttpFailure::TooManyRedirects, "redirect loop" },
+        { "redirect to ftp", url("/to-ftp"), HttpFailure::BlockedScheme, "blocked scheme" },
+        { "redirect to a local file", url("/to-file"), HttpFailure::BlockedScheme, "blocked scheme" },
+        { "ftp asked directly", QStringLiteral("ftp://127.0.0.1/"), HttpFailure::BlockedScheme,
+            "blocked scheme" },
+        { "self-signed certificate", QStringLiteral("https://127.0.0.1:%1/").arg(tls.port()),
+            HttpFailure::Certificate, "certificate error" },
+        { "nobody listening", QStringLiteral("http://127.0.0.1:%1/").arg(test::ClosedPort()),
+            HttpFailure::Connection, "no connection" },
+    };
+    for (const Case& c : cases) {
+        HttpClient client;
+        client.setTimeout(1);
+        for (const HttpResponse& r : { client.get(c.address), client.getStatus(c.address) }) {
+            EXPECT_FALSE(r.ok) << c.what;
+            EXPECT_EQ(r.failure, c.failure) << c.what << ": " << r.error.toStdString();
+            EXPECT_TRUE(DescribeFailure(r).startsWith(QLatin1String(c.words)))
+                << c.what << ": " << DescribeFailure(r).toStdString();
+        }
+    }
 }

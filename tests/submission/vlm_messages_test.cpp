@@ -1,0 +1,83 @@
+// vlm's messages: which probe failure it was, and text from outside shown
+// with its control characters escaped.
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "common/data_folder.h"
+#include "common/printable_text.h"
+#include "support/temp_data_folder.h"
+#include "support/test_server.h"
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct VlmRun
+{
+    int code;
+    QString err;
+};
+
+VlmRun Vlm(const QStringList& args)
+{
+    QProcess p;
+    p.start(GetProgramFolder() + u"vlm"_s, args);
+    p.waitForFinished(60000);
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+        QString::fromUtf8(p.readAllStandardError()) };
+}
+
+} // namespace
+
+TEST(VlmMessages, ProbeSaysWhichFailureItWas)
+{
+    test::TestServer server;
+    server.server().Get(
+        "/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server.server().Get("/ftp",
+        [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/"); });
+    server.server().Get(
+        "/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.server().Get(
+        "/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+    server.start();
+    const struct
+    {
+        QString address;
+        int code;
+        QString says;
+    } cases[] = {
+        { server.url(u"/ok"_s), 0, {} },
+        { server.url(u"/missing"_s), 1, u": answers with status 404, not 200 or 401"_s },
+        { server.url(u"/loop"_s), 1, u": redirect loop (more than 20 redirects)"_s },
+        { server.url(u"/ftp"_s), 1, u": blocked scheme: only http and https are followed"_s },
+        { u"http://127.0.0.1:%1/"_s.arg(test::ClosedPort()), 1, u": no connection"_s },
+    };
+    for (const auto& c : cases) {
+        const VlmRun run = Vlm({ u"probe"_s, c.address });
+        EXPECT_EQ(run.code, c.code) << qPrintable(c.address);
+        if (!c.says.isEmpty())
+            EXPECT_TRUE(run.err.startsWith(c.address + c.says)) << qPrintable(run.err);
+    }
+}
+
+TEST(VlmMessages, TextFromOutsideIsShownEscaped)
+{
+    test::TempDataFolder folder;
+    const QString hostile = u"ev\x01il\x1B]0;pwned\x07"_s;
+    const QStringList runs[] = {
+        { u"report"_s, u"--program"_s, u"arvent"_s, u"--profile"_s, hostile, u"--out"_s,
+            folder.file(u"r.html"_s) },
+        { u"probe"_s, u"http://127.0.0.1:%1/"_s.arg(test::ClosedPort()) + hostile },
+        { u"db"_s, u"check"_s, folder.file(hostile) },
+        { u"ini"_s, u"set"_s, folder.file(u"a.ini"_s), u"S"_s, u";"_s + hostile, u"x"_s },
+    };
+    for (const QStringList& args : runs) {
+        const VlmRun run = Vlm(args);
+        EXPECT_NE(run.code, 0) << qPrintable(args.join(u' '));
+        EXPECT_TRUE(run.err.contains(u"ev\\x01il\\x1B]0;pwned\\x07"_s)) << qPrintable(PrintableText(run.err));
+        EXPECT_FALSE(run.err.contains(u'\x01') || run.err.contains(u'\x1B') || run.err.contains(u'\x07'))
+            << qPrintable(PrintableText(run.err));
+    }
+}
