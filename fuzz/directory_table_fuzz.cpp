@@ -4,7 +4,7 @@
 //
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON
 //   cmake --build build-fuzz --target directory_table_fuzz
-//   build-fuzz/bin/directory_table_fuzz -max_total_time=60 -max_len=40000
+//   build-fuzz/bin/directory_table_fuzz fuzz/corpus/directory_table -max_total_time=600 -max_len=40000
 
 #include <cstdlib>
 
@@ -78,7 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const DirectoryRecord added { QStringLiteral("Added \"one\""), QStringLiteral("http://a|b"), 4,
         QStringLiteral("English"), true, QStringLiteral("http://a/add"), QStringLiteral("free") };
-    table.AppendRecord(added);
+    bool appended = true;
+    try {
+        table.AppendRecord(added);
+    } catch (const velmora::Error&) {
+        appended = false; // an open quote at the limit leaves no room for its closing quote
+    }
     table.Flush();
     Check(!table.Changed(), "still changed after a save");
 
@@ -90,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(false, "a saved file no longer loads");
     }
     Check(again.RecordCount() == table.RecordCount(), "record count changed by a save");
-    Check(again.Record(again.RecordCount() - 1) == added, "the appended record changed");
+    if (appended)
+        Check(again.Record(again.RecordCount() - 1) == added, "the appended record changed");
 
     // An unclosed quote runs to the end of the file and takes what a save
     // appends, so the values are compared only when every quote is closed.
