@@ -230,6 +230,7 @@ void PrepareFetchClient(HttpClient& client)
     client.setFollowRedirects(true);
     // A sitemap may be large; the body cap bounds what a slow one costs.
     client.setTimeout(120);
+    client.setMaxBodySize(HttpClient::kSitemapLimit);
 }
 
 } // namespace velmora
