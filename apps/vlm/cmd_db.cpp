@@ -50,7 +50,7 @@ int Export(const QStringList& args)
         return vlm::Usage;
     }
     if (!QFileInfo::exists(args[3])) {
-        vlm::Err(QStringLiteral("%1 does not exist\n").arg(args[3]));
+        vlm::Err(QStringLiteral("%1 does not exist\n").arg(velmora::PrintableText(args[3])));
         return vlm::Failed;
     }
     DirectoryTable table;
