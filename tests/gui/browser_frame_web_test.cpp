@@ -25,6 +25,7 @@
 #include "submission/submission_record.h"
 #include "gui/browser_frame.h"
 #include "support/fake_program.h"
+#include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
 
@@ -474,9 +475,7 @@ TEST_F(BrowserFrameTest, PopupFromATimerFiveSecondsAfterTheClickIsBlocked)
     EXPECT_EQ(LabelText("PopupLabel"), QStringLiteral("Popup blocked"));
     QTest::qWait(500);
     EXPECT_TRUE(frame.Page()->openPopups().isEmpty());
-    const QString shots = qEnvironmentVariable("VELMORA_SHOTS");
-    if (!shots.isEmpty())
-        frame.grab().save(shots + QStringLiteral("/browser_frame_popup_blocked.png"));
+    test::SaveShot(&frame, QStringLiteral("browser_frame_popup_blocked"));
 
     // The strip lights up under the mouse.
     QWidget* panel = Find<QWidget>("PopupPanel");
@@ -566,9 +565,8 @@ TEST_F(BrowserFrameTest, CatalogueAndProgramDifferences)
             std::tuple{pad, QStringLiteral("Not submitted"), QStringLiteral("5/10")}}) {
         SCOPED_TRACE(notSubmitted.toStdString());
         TBrowserFrame& frame = MakeFrame(behaviour);
-        const QString shots = qEnvironmentVariable("VELMORA_SHOTS");
-        if (!shots.isEmpty() && behaviour.toolButtonCaptions)
-            frame.grab().save(shots + QStringLiteral("/browser_frame_captions.png"));
+        if (behaviour.toolButtonCaptions)
+            test::SaveShot(&frame, QStringLiteral("browser_frame_captions"));
         frame.ApplyCatalogue();
         EXPECT_EQ(Find<QPushButton>("NextBtn")->text(), QStringLiteral(" Următorul     "));
         EXPECT_EQ(Find<QRadioButton>("NotSubmitted")->text(), notSubmitted);

@@ -29,6 +29,7 @@
 #include "gui/select_directories.h"
 #include "gui/submission_report_window.h"
 #include "website/website_info.h"
+#include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
 
@@ -83,14 +84,6 @@ protected:
     TBrowserFrame* Frame() const { return Main()->BrowserFrame(); }
     TSelectDirectories* Select() const { return m_windows->SelectionWindow(); }
     TWebsiteInfo* Details() const { return m_program->WebsiteInfo(); }
-
-    // For looking at the windows, never for a verdict.
-    static void Shot(QWidget* window, const char* name)
-    {
-        const QString shots = qEnvironmentVariable("VELMORA_SHOTS_DIR");
-        if (!shots.isEmpty())
-            window->grab().save(shots + u'/' + QLatin1String(name) + QStringLiteral(".png"));
-    }
 
     template <typename T> static T* In(const QObject* parent, const char* name)
     {
@@ -195,7 +188,7 @@ TEST_F(MainWindowTest, StartsWithDefaultCaptionsAndCommands)
     const int offset = Main()->statusBar()->width() - 200;
     EXPECT_EQ(Main()->StatusPanel(1)->width(), offset);
     EXPECT_EQ(Main()->ProgressBar()->x(), offset);
-    Shot(Main(), "arvent_main_home");
+    test::SaveShot(Main(), QStringLiteral("arvent_main_home"));
 
     Main()->close();
     EXPECT_TRUE(Main()->LauncherRequested()) << "closing starts the launcher even without a profile";
@@ -299,7 +292,7 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
     Frame()->BrowserProgressChange(50, 200);
     EXPECT_EQ(Main()->ProgressBar()->value(), 25);
     EXPECT_TRUE(Main()->ProgressBar()->isVisible());
-    Shot(Main(), "arvent_main_session");
+    test::SaveShot(Main(), QStringLiteral("arvent_main_session"));
     Frame()->BrowserProgressChange(0, 0);
     EXPECT_FALSE(Main()->ProgressBar()->isVisible());
 
@@ -327,10 +320,10 @@ TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
     EXPECT_EQ(Select()->windowTitle(), QStringLiteral("Selectează directoarele"));
     EXPECT_EQ(In<QRadioButton>(Select(), "SelectDirNotSubRadio")->text(),
         QStringLiteral("Selectează toate directoarele netrimise"));
-    Shot(Select(), "select_directories_romanian");
+    test::SaveShot(Select(), QStringLiteral("select_directories_romanian"));
     Select()->reject();
     QCoreApplication::processEvents();
-    Shot(Main(), "arvent_main_home_romanian");
+    test::SaveShot(Main(), QStringLiteral("arvent_main_home_romanian"));
 }
 
 TEST_F(MainWindowTest, StopEndsTheSessionAndClosesTheProfile)

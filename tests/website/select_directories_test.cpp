@@ -16,6 +16,7 @@
 #include "submission/fill_plan.h"
 #include "gui/select_directories.h"
 #include "support/fake_program.h"
+#include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
@@ -262,10 +263,7 @@ TEST_F(SelectionTest, FilteredSelectionsAmongNotSubmittedAndAll)
     EXPECT_FALSE(Find<QComboBox>("LangAllCombo")->isEnabled());
     EXPECT_FALSE(languages->isEnabled());
 
-    // For looking at the window, never for a verdict.
-    const QString shots = qEnvironmentVariable("VELMORA_SHOTS_DIR");
-    if (!shots.isEmpty())
-        window->grab().save(shots + QStringLiteral("/select_directories.png"));
+    test::SaveShot(window.get(), QStringLiteral("select_directories"));
 }
 
 TEST_F(SelectionTest, NextHandsCheckedRowsAndClosingFollowsTheSession)

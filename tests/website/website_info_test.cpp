@@ -20,6 +20,7 @@
 #include "submission/profile_store.h"
 #include "website/website_info.h"
 #include "submission/website_profile_store.h"
+#include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
@@ -475,15 +476,25 @@ TEST_F(WebsiteInfoTest, ValuesForTheFillEngineAndTheSessionStop)
     EXPECT_EQ(m_window->windowTitle(), u"Website Info | No profile Used"_s);
 }
 
-// Grabs of both windows in both languages, for looking at them. Runs only
-// when VELMORA_SHOTS_DIR names a folder.
-TEST_F(WebsiteInfoTest, Screenshots)
+// Both windows in both shipped languages: the profile caption, the question
+// and a refused name's message come from the catalogue. Grabs of them are
+// saved for looking at when VELMORA_SHOTS_DIR is set.
+TEST_F(WebsiteInfoTest, ShippedLanguagesWordTheCaptionQuestionAndRefusal)
 {
-    const QString dir = qEnvironmentVariable("VELMORA_SHOTS_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "VELMORA_SHOTS_DIR not set";
-    for (const char* language : { "English", "Romanian" }) {
-        selectLanguage(language);
+    struct Case
+    {
+        const char* language;
+        QString caption;
+        QString refusal;
+    };
+    const Case cases[] = {
+        { "English", u"Website Info | Profile: Tea House"_s,
+            u"This name is reserved by the system; please choose another one."_s },
+        { "Romanian", u"Informații site | Profil: Tea House"_s, u"Acest nume este rezervat de sistem; alegeți altul."_s },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        selectLanguage(c.language);
         m_window.reset();
         QFile::remove(m_data.file(u"arvent/profiles.vlm"_s));
         for (const QString& f : QDir(m_data.file(u"arvent"_s)).entryList(QDir::Files))
@@ -494,21 +505,24 @@ TEST_F(WebsiteInfoTest, Screenshots)
         existingProfile(u"Bike Shop"_s, {});
         open();
         chooseProfile(0);
-        m_window->activateWindow();
-        QTest::qWait(50);
-        const QString lang = QString::fromLatin1(language).toLower();
-        m_window->grab().save(dir + u"/website_info_"_s + lang + u".png"_s);
+        QTest::qWait(50); // the texts of the language are laid out
+        EXPECT_EQ(m_window->windowTitle(), c.caption);
+        const QString lang = QString::fromLatin1(c.language).toLower();
+        test::SaveShot(m_window.get(), u"website_info_"_s + lang);
 
-        DeleteProfileDialog* dialog = m_window->DeleteDialog();
         // The dialog reads its texts when it is created; a fresh window makes a fresh one.
+        DeleteProfileDialog* dialog = m_window->DeleteDialog();
         dialog->show();
         QTest::qWait(50);
-        dialog->grab().save(dir + u"/delete_profile_info_"_s + lang + u".png"_s);
+        EXPECT_EQ(dialog->findChild<QLabel*>(u"ProfileLabel"_s)->text(), u"Tea House ?"_s);
+        test::SaveShot(dialog, u"delete_profile_info_"_s + lang);
         dialog->hide();
 
         typeInto("arventName", u"CON"_s);
         click("CreateBtn");
-        m_window->grab().save(dir + u"/website_info_refused_"_s + lang + u".png"_s);
+        QTest::qWait(50);
+        EXPECT_EQ(get<QLabel>("NameMessage")->text(), c.refusal);
+        test::SaveShot(m_window.get(), u"website_info_refused_"_s + lang);
     }
 }
 
