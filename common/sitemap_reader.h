@@ -25,8 +25,6 @@ struct SitemapDocument
 
 // At most this many entries are kept from one document, the most a sitemap may list.
 inline constexpr int kSitemapEntryLimit = 50000;
-// Sitemaps are fetched with this body cap.
-inline constexpr qint64 kSitemapBodyLimit = 50 * 1024 * 1024;
 
 // Accepts <urlset> and <sitemapindex> with or without the sitemap namespace.
 SitemapDocument ParseSitemap(const QByteArray& xml);

@@ -167,6 +167,25 @@ protected:
                 many.append(site(u"/page/%1"_s.arg(i)));
             res.set_content(UrlSet(many).toStdString(), "application/xml");
         });
+        // Past the sitemap protocol's 50 MB: well-formed, but never read whole.
+        s.Get("/huge.xml", [](const httplib::Request&, httplib::Response& res) {
+            const std::string entry
+                = "<url><loc>http://127.0.0.1/" + std::string(200, 'p') + "</loc></url>\n";
+            const size_t entries = (51u << 20) / entry.size();
+            res.set_content_provider("application/xml",
+                [entry, entries, sent = size_t(0)](size_t, httplib::DataSink& sink) mutable {
+                    if (sent == 0 && !sink.write("<urlset>\n", 9))
+                        return false;
+                    for (int i = 0; i < 1000 && sent < entries; ++i, ++sent)
+                        if (!sink.write(entry.data(), entry.size()))
+                            return false; // the client hung up
+                    if (sent == entries) {
+                        sink.write("</urlset>\n", 10);
+                        sink.done();
+                    }
+                    return true;
+                });
+        });
         s.Get("/page.html", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body>Welcome</body></html>", "text/html");
         });
@@ -244,12 +263,15 @@ TEST_F(IndexNowSite, AnswersAndBadInput)
         QString typed;
         QString key;
         IndexNowProblem problem;
+        QString detail = {}; // a part of the detail, when it matters
     } refused[] = {
         { typed(u"/two.xml"_s), u"short"_s, IndexNowProblem::InvalidKey },
         { u"www.exa mple.com/sitemap.xml"_s, u"0123456789abcdef"_s, IndexNowProblem::InvalidAddress },
         { typed(u"/page.html"_s), u"0123456789abcdef"_s, IndexNowProblem::SitemapUnreadable },
         { typed(u"/robots.txt"_s), u"0123456789abcdef"_s, IndexNowProblem::SitemapUnreadable },
-        { typed(u"/nothing.xml"_s), u"0123456789abcdef"_s, IndexNowProblem::SitemapUnreadable },
+        { typed(u"/nothing.xml"_s), u"0123456789abcdef"_s, IndexNowProblem::SitemapUnreadable,
+            u"HTTP 404"_s },
+        { typed(u"/huge.xml"_s), u"0123456789abcdef"_s, IndexNowProblem::SitemapUnreadable, u"50 MB"_s },
         { u"127.0.0.1:%1/sitemap.xml"_s.arg(test::ClosedPort()), u"0123456789abcdef"_s,
             IndexNowProblem::SitemapUnreadable },
     };
@@ -257,9 +279,9 @@ TEST_F(IndexNowSite, AnswersAndBadInput)
         const IndexNowResult result = SubmitSitemap(m_fetch, m_post, site(u"/indexnow"_s), r.typed, r.key);
         EXPECT_EQ(result.problem, r.problem) << r.typed.toStdString();
         EXPECT_FALSE(IndexNowProblemText(result.problem, result.detail).isEmpty());
+        EXPECT_TRUE(result.detail.contains(r.detail)) << result.detail.toStdString();
     }
     EXPECT_EQ(m_posts.size(), posted); // nothing was posted for bad input
-    EXPECT_EQ(submit(u"/nothing.xml"_s).detail, u"HTTP 404"_s);
 
     // An endpoint that never answers ends with the client's time-out.
     test::RawServer silent({});

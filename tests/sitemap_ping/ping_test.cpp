@@ -22,6 +22,7 @@
 #include "common/own_settings.h"
 #include "sitemap_ping/ping.h"
 #include "support/raw_server.h"
+#include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
 
@@ -29,14 +30,6 @@ using namespace velmora;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Saves a grab of the window when VELMORA_SHOTS_DIR names a folder.
-void Shot(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VELMORA_SHOTS_DIR");
-    if (!folder.isEmpty())
-        window->grab().save(folder + u'/' + name);
-}
 
 const QStringList kRows { u"Google"_s, u"Yahoo"_s, u"Bing"_s, u"Ask"_s, u"Moreover"_s, u"IndexNow"_s };
 
@@ -295,7 +288,7 @@ TEST_F(PingWindow, IndexNowPostsTheSitemapWithTheKeyAndReportsTheAnswer)
     EXPECT_EQ(body.value(u"host"_s).toString(), u"127.0.0.1"_s);
     EXPECT_EQ(body.value(u"urlList"_s).toArray().size(), 3);
     EXPECT_TRUE(find<QLabel>("RobotsLbl")->text().startsWith(u"robots.txt names this sitemap"_s));
-    Shot(m_window.get(), u"elvane-indexnow.png"_s);
+    test::SaveShot(m_window.get(), u"elvane_indexnow"_s);
 
     OverrideEndpoint(u"IndexNow"_s, m_server.url(u"/status/422"_s));
     run();
