@@ -1,6 +1,7 @@
 // The search-engine submission window of Dunmere.
 #include "dunmere.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
@@ -9,6 +10,7 @@
 
 #include "common/add_url_pages.h"
 #include "common/guarded.h"
+#include "common/own_settings.h"
 #include "gui/apply_catalogue.h"
 #include "ui_dunmere.h"
 
@@ -23,6 +25,9 @@ static void InitResources()
 namespace velmora {
 
 namespace {
+
+const QString kSettingsSection = QStringLiteral("Dunmere");
+const QString kSmartFillKey = QStringLiteral("SmartFill");
 
 // Links that ask for a new window open in the one browser of the window.
 class DunmerePage final : public QWebEnginePage
@@ -58,6 +63,11 @@ TDunmere::TDunmere(QWidget* parent)
     m_ui->ProgressBar->setSizePolicy(bar);
     m_ui->ProgressBar->hide();
 
+    // Off unless the user switched it on, so the written fill stays the default.
+    m_ui->SmartFill->setChecked(ReadOwnSetting(kSettingsSection, kSmartFillKey) == u"1"_s);
+    connect(m_ui->SmartFill, &QCheckBox::toggled, this, guarded([](bool on) {
+        WriteOwnSetting(kSettingsSection, kSmartFillKey, on ? u"1"_s : u"0"_s);
+    }));
     connect(m_ui->SubmitBtn, &QPushButton::clicked, this, guarded([this] { SubmitBtnClick(); }));
     connect(m_ui->SubmitUrl, &QLineEdit::returnPressed, this, guarded([this] { SubmitBtnClick(); }));
     // Chromium reports percentages; a load in progress is (percent, 100) and
@@ -86,6 +96,8 @@ void TDunmere::FormShow()
             { u"UrlLabel"_s, Text(m_ui->UrlLabel) },
             { u"SubmitToLabel"_s, Text(m_ui->SubmitToLabel) },
             { u"SubmitBtn"_s, Text(m_ui->SubmitBtn) },
+            { u"SmartFill"_s, Text(m_ui->SmartFill) },
+            { u"SmartFillHint"_s, Hint(m_ui->SmartFill) },
             { u"StartTitle"_s, Store(m_startTitle) },
             { u"StartText"_s, Store(m_startText) },
         });
@@ -135,11 +147,15 @@ void TDunmere::BrowserProgressChange(int progress, int maximum)
     unsetCursor();
     const FillValues values { { QString::fromUtf16(FillSource::SubmitAddress),
         u"http://"_s + m_ui->SubmitUrl->text() } };
-    RunFillPlan(m_ui->Browser->page(), EngineFillPlan(), values,
+    FillOptions options;
+    options.smart = m_ui->SmartFill->isChecked();
+    RunFillPlan(
+        m_ui->Browser->page(), EngineFillPlan(), values,
         [self = QPointer<TDunmere>(this)](const FillTrace& trace) {
             if (self)
                 emit self->AutoFilled(trace);
-        });
+        },
+        options);
 }
 
 } // namespace velmora

@@ -1,4 +1,5 @@
 // Tests of Dunmere's window in the real browser against a local server.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,6 +15,7 @@
 #include "common/data_folder.h"
 #include "common/endpoints.h"
 #include "common/ini_file.h"
+#include "common/own_settings.h"
 #include "common/settings.h"
 #include "engine_submit/dunmere.h"
 #include "support/temp_data_folder.h"
@@ -28,6 +30,12 @@ constexpr char kAddUrlPage[] = R"(<html><body><form>
 <input name="url" id="first"><input name="url" id="second">
 <select name="site_url" id="select"><option value="">choose</option><option value="http://www.example.com">yours</option></select>
 </form><a id="next" href="/next.html">next</a></body></html>)";
+
+// An add-URL form whose address field has no name the engine plan knows.
+constexpr char kLabelledPage[] = R"(<html><body><form>
+<label for="f7">Your website address</label><input id="f7" name="field7">
+<label for="f8">Your e-mail</label><input id="f8" name="field8">
+</form></body></html>)";
 
 constexpr char kNextPage[]
     = R"(<html><body><form><input name="submit_website__url" id="only"></form></body></html>)";
@@ -52,6 +60,7 @@ protected:
         s.Get("/addurl", page(kAddUrlPage));
         s.Get("/webmaster/SubmitSitePage.aspx", page(kAddUrlPage));
         s.Get("/next.html", page(kNextPage));
+        s.Get("/labelled/addurl", page(kLabelledPage));
         s.Get("/slow/addurl",
             page(R"(<html><body><input name="url" id="first"><img src="/pause.png"></body></html>)"));
         s.Get("/pause.png", [](const httplib::Request&, httplib::Response& res) {
@@ -172,12 +181,34 @@ TEST_F(DunmereWindow, TextsFollowTheProgramFolderNotTheDataFolder)
     EXPECT_EQ(find<QPushButton>("SubmitBtn")->text(), u"Submit"_s);
 }
 
+TEST_F(DunmereWindow, SmartFillIsOffByDefaultFillsByLabelWhenOnAndIsRemembered)
+{
+    OverrideEndpoint(u"AddUrlGoogle"_s, m_server.url(u"/labelled"_s));
+    auto* smart = find<QCheckBox>("SmartFill");
+    EXPECT_FALSE(smart->isChecked());
+    submit(u"Google.com"_s, u"/labelled/addurl"_s);
+    EXPECT_EQ(values().value(u"f7"_s), u""_s);
+
+    smart->setChecked(true);
+    EXPECT_EQ(ReadOwnSetting(u"Dunmere"_s, u"SmartFill"_s), u"1"_s);
+    submit(u"Google.com"_s, u"/labelled/addurl"_s);
+    const auto filled = values();
+    EXPECT_EQ(filled.value(u"f7"_s), u"http://www.example.com"_s);
+    // The engine tool knows only the address.
+    EXPECT_EQ(filled.value(u"f8"_s), u""_s);
+    ASSERT_FALSE(m_fills.isEmpty());
+    EXPECT_EQ(m_fills.last().second.smartFills.size(), 1);
+
+    TDunmere again;
+    EXPECT_TRUE(again.findChild<QCheckBox*>(u"SmartFill"_s)->isChecked());
+}
+
 TEST(DunmereCatalogue, BothCataloguesHoldEveryKey)
 {
     for (const QString language : { u"English"_s, u"Romanian"_s }) {
         const IniFile catalogue(GetProgramFolder() + u"language/"_s + language + u"/language.vlml"_s);
         for (const QString key : { u"Title"_s, u"UrlLabel"_s, u"SubmitToLabel"_s, u"SubmitBtn"_s,
-                 u"StartTitle"_s, u"StartText"_s })
+                 u"StartTitle"_s, u"StartText"_s, u"SmartFill"_s, u"SmartFillHint"_s })
             EXPECT_FALSE(catalogue.ReadString(u"Dunmere"_s, key).isEmpty()) << key.toStdString();
     }
 }
