@@ -154,6 +154,7 @@ QHash<QString, QString> TFeedDetails::CurrentFillValues() const
         { QString::fromUtf16(FillSource::FeedKeys), m_ui->FeedKeys->text() },
         { QString::fromUtf16(FillSource::WebsiteUrl), m_ui->WebsiteUrl->text() },
         { QString::fromUtf16(FillSource::AuthorEmail), m_ui->AuthorEmail->text() },
+        { QString::fromUtf16(FillSource::FeedAuthor), m_ui->FeedAuthor->text() },
     };
 }
 

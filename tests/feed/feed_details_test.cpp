@@ -21,6 +21,7 @@
 #include "feed/feed_details.h"
 #include "gui/delete_profile_dialog.h"
 #include "submission/feed_profile_store.h"
+#include "submission/fill_plan.h"
 #include "submission/profile_store.h"
 #include "submission/submission_record.h"
 #include "support/temp_data_folder.h"
@@ -360,6 +361,22 @@ TEST_F(FeedDetailsTest, NextSavesClosesAndOpensTheSelection)
     EXPECT_EQ(m_main.captions, QStringList { u"Brisel 5.5 [ Feed: news ]"_s });
     EXPECT_TRUE(m_main.selectEnabled);
     EXPECT_TRUE(m_main.reportEnabled);
+}
+
+TEST_F(FeedDetailsTest, EveryValueTheSmartPassReadsIsSupplied)
+{
+    existingFeed(u"news"_s, Sample(u"T"_s, { u"Dd"_s }));
+    open();
+    chooseFeed(0);
+    replaceText("FeedAuthor", u"Ana Pop"_s);
+    const auto values = m_window->CurrentFillValues();
+    for (const SmartMeaning& m : SmartMeanings(FeedFillPlan())) {
+        // Drawn entries come from the lists, not from the fields.
+        if (m.source == QStringView(FillSource::ChosenDescription))
+            continue;
+        EXPECT_TRUE(values.contains(m.source)) << m.meaning.toStdString();
+    }
+    EXPECT_EQ(values.value(QString::fromUtf16(FillSource::FeedAuthor)), u"Ana Pop"_s);
 }
 
 TEST_F(FeedDetailsTest, LooksFinishedWithAFeedOpen)
