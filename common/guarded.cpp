@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "data_folder.h"
+#include "printable_text.h"
 
 namespace velmora {
 
@@ -18,7 +19,7 @@ std::atomic<ErrorDisplay> g_display{nullptr};
 void LogError(const QString& message)
 {
     const QString line = QDateTime::currentDateTime().toString(Qt::ISODate) + u' '
-        + QCoreApplication::applicationName() + QStringLiteral(": ") + message;
+        + QCoreApplication::applicationName() + QStringLiteral(": ") + PrintableText(message);
     fprintf(stderr, "%s\n", qUtf8Printable(line));
     QFile log(GetDataFolder() + QStringLiteral("velmora.log"));
     if (log.open(QIODevice::Append | QIODevice::Text))

@@ -172,8 +172,8 @@ std::optional<QString> ParseRankAnswer(const QString& answer)
 
 RankOutcome LookupRankWith(RankProvider provider, const QString& address)
 {
-    if (!ProbeUrl(address))
-        return { std::nullopt, address + QStringLiteral(" does not answer with status 200 or 401") };
+    if (const QString failure = ProbeFailure(address); !failure.isEmpty())
+        return { std::nullopt, address + QStringLiteral(": ") + failure };
     if (provider == RankProvider::OpenPageRank)
         return OpenPageRankLookup(address);
     const QString answer = PageRankQuery(address);

@@ -76,7 +76,9 @@ int Run(const QStringList& args)
     DirectoryTable table;
     table.Open(args[1]); // an unreadable file throws; main prints it and exits 1
     if (args[0] == u"check") {
-        vlm::Out(QStringLiteral("records: %1\nheader: %2\n").arg(table.RecordCount()).arg(table.HeaderLine()));
+        vlm::Out(QStringLiteral("records: %1\nheader: %2\n")
+                     .arg(table.RecordCount())
+                     .arg(velmora::PrintableText(table.HeaderLine())));
         return vlm::Ok;
     }
     for (int row = 0; row < table.RecordCount(); ++row) {

@@ -4,6 +4,7 @@
 #include "common/endpoints.h"
 #include "common/http_client.h"
 #include "common/index_now.h"
+#include "common/printable_text.h"
 #include "common/sitemap_ping.h"
 #include "vlm_command.h"
 
@@ -35,7 +36,8 @@ int Ping(const QStringList& args)
             const auto known = std::find_if(kPingRows.begin(), kPingRows.end(),
                 [&](const QString& row) { return row.compare(args[i], Qt::CaseInsensitive) == 0; });
             if (known == kPingRows.end()) {
-                vlm::Err(args[i] + u": no such engine; one of "_s + kPingRows.join(u", "_s) + u'\n');
+                vlm::Err(PrintableText(args[i]) + u": no such engine; one of "_s + kPingRows.join(u", "_s)
+                    + u'\n');
                 return vlm::Usage;
             }
             if (!engines.contains(*known))
@@ -68,10 +70,10 @@ int Ping(const QStringList& args)
             line += u"ok\tHTTP 200"_s;
             break;
         case PingOutcome::NoStatus:
-            line += u"no status\t"_s + result.reason;
+            line += u"no status\t"_s + PrintableText(result.reason);
             break;
         case PingOutcome::Failure:
-            line += u"failed\t"_s + result.reason;
+            line += u"failed\t"_s + PrintableText(result.reason);
             failed = true;
             break;
         }
@@ -123,7 +125,8 @@ int IndexNow(const QStringList& args)
         if (result.ok()) {
             vlm::Out(u"IndexNow\tok\tHTTP %1\t%2 addresses\n"_s.arg(result.status).arg(result.sent));
         } else {
-            vlm::Out(u"IndexNow\tfailed\t"_s + IndexNowProblemText(result.problem, result.detail) + u'\n');
+            vlm::Out(u"IndexNow\tfailed\t"_s
+                + PrintableText(IndexNowProblemText(result.problem, result.detail)) + u'\n');
             failed = true;
         }
     }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "common/atomic_save.h"
 #include "common/error.h"
+#include "common/guarded.h"
 #include "common/printable_text.h"
+#include "support/temp_data_folder.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -24,4 +27,13 @@ TEST(PrintableText, ErrorMessagesAreShownEscaped)
     EXPECT_EQ(
         Error(u"Unable to write to /tmp/a\x1B[2Jb"_s).message(), u"Unable to write to /tmp/a\\x1B[2Jb"_s);
     EXPECT_STREQ(Error(u"x\ny"_s).what(), "x\\ny");
+}
+
+TEST(PrintableText, LogLinesCannotBeForged)
+{
+    test::TempDataFolder data;
+    LogError(u"Unable to read /tmp/a\x1B[2J\n2026-01-01T00:00:00 Velmora: forged"_s);
+    const QString log = QString::fromUtf8(ReadWholeFile(data.file(u"velmora.log"_s)));
+    EXPECT_EQ(log.count(u'\n'), 1) << qPrintable(PrintableText(log));
+    EXPECT_TRUE(log.contains(u"/tmp/a\\x1B[2J\\n2026-01-01T00:00:00 Velmora: forged"_s)) << qPrintable(log);
 }

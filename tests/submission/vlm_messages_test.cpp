@@ -17,6 +17,7 @@ struct VlmRun
 {
     int code;
     QString err;
+    QString out;
 };
 
 VlmRun Vlm(const QStringList& args)
@@ -25,7 +26,7 @@ VlmRun Vlm(const QStringList& args)
     p.start(GetProgramFolder() + u"vlm"_s, args);
     p.waitForFinished(60000);
     return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromUtf8(p.readAllStandardError()) };
+        QString::fromUtf8(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput()) };
 }
 
 } // namespace
@@ -60,24 +61,46 @@ TEST(VlmMessages, ProbeSaysWhichFailureItWas)
         if (!c.says.isEmpty())
             EXPECT_TRUE(run.err.startsWith(c.address + c.says)) << qPrintable(run.err);
     }
+    // The rank lookup's probe says the same.
+    test::TempDataFolder folder;
+    const VlmRun rank
+        = Vlm({ u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"openpagerank"_s, server.url(u"/loop"_s) });
+    EXPECT_EQ(rank.code, 1);
+    EXPECT_TRUE(rank.err.startsWith(server.url(u"/loop"_s) + u": redirect loop"_s)) << qPrintable(rank.err);
 }
 
 TEST(VlmMessages, TextFromOutsideIsShownEscaped)
 {
     test::TempDataFolder folder;
     const QString hostile = u"ev\x01il\x1B]0;pwned\x07"_s;
+    // A rank service whose answer holds no rank but terminal controls.
+    test::TestServer server;
+    server.server().Get(
+        "/site", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+    server.server().Get("/tbr", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(hostile.toStdString(), "text/plain");
+    });
+    server.start();
+    folder.write(u"endpoints.ini"_s, u"[Endpoints]\nPageRankHost=%1\n"_s.arg(server.url(u""_s)).toUtf8());
+    folder.write(u"hostile.csv"_s, "TITLE|URL|SUBMIT_FORM|" + hostile.toUtf8() + "\r\nt|u|s|x\r\n");
+
     const QStringList runs[] = {
         { u"report"_s, u"--program"_s, u"arvent"_s, u"--profile"_s, hostile, u"--out"_s,
             folder.file(u"r.html"_s) },
         { u"probe"_s, u"http://127.0.0.1:%1/"_s.arg(test::ClosedPort()) + hostile },
         { u"db"_s, u"check"_s, folder.file(hostile) },
+        { u"db"_s, u"check"_s, folder.file(u"hostile.csv"_s) },
         { u"ini"_s, u"set"_s, folder.file(u"a.ini"_s), u"S"_s, u";"_s + hostile, u"x"_s },
+        { u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"toolbar"_s, server.url(u"/site"_s) },
+        { u"ping"_s, u"--engine"_s, hostile, u"example.com"_s },
     };
     for (const QStringList& args : runs) {
         const VlmRun run = Vlm(args);
-        EXPECT_NE(run.code, 0) << qPrintable(args.join(u' '));
-        EXPECT_TRUE(run.err.contains(u"ev\\x01il\\x1B]0;pwned\\x07"_s)) << qPrintable(PrintableText(run.err));
-        EXPECT_FALSE(run.err.contains(u'\x01') || run.err.contains(u'\x1B') || run.err.contains(u'\x07'))
-            << qPrintable(PrintableText(run.err));
+        const QString shown = run.err + run.out;
+        const QString what = PrintableText(args.join(u' '));
+        EXPECT_TRUE(shown.contains(u"ev\\x01il\\x1B]0;pwned\\x07"_s))
+            << qPrintable(what) << ": " << qPrintable(PrintableText(shown));
+        EXPECT_FALSE(shown.contains(u'\x01') || shown.contains(u'\x1B') || shown.contains(u'\x07'))
+            << qPrintable(what) << ": " << qPrintable(PrintableText(shown));
     }
 }
