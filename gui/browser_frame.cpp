@@ -23,6 +23,7 @@
 #include "gui/apply_catalogue.h"
 #include "common/error.h"
 #include "common/guarded.h"
+#include "gui/save_failure_notice.h"
 #include "common/page_rank.h"
 #include "common/settings.h"
 #include "gui/submission_program.h"
@@ -349,6 +350,7 @@ void TBrowserFrame::ShowRecordError(const QString& message)
 {
     LogError(message);
     emit statusTextChanged(message);
+    SaveFailureNotice::Announce(SavedData::Record, message);
     ShowPopupNotice(message);
 }
 

@@ -34,6 +34,11 @@ class ProgramDetailsWindow : public QDialog
 public:
     using QDialog::QDialog;
 
+    // Writes the open profile before the program ends, where the window keeps
+    // edits only on screen until it saves them. Windows whose edits are saved
+    // only by their Update button keep this empty.
+    virtual void SaveOpenProfile() {}
+
 signals:
     // The main window's caption changes (after Next, on closing).
     void mainCaptionChanged(const QString& caption);

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "common/data_folder.h"
+#include "common/guarded.h"
 #include "gui/details_window.h"
 #include "gui/error_policy.h"
 #include "gui/select_directories.h"
@@ -37,6 +38,8 @@ ProgramWindows::ProgramWindows(SubmissionProgram& program)
     if (program.Traits().frame.stopClosesProfile)
         QObject::connect(
             main, &SubmissionMainWindow::sessionStopped, details, [&program] { program.CloseProfile(); });
+    QObject::connect(main, &SubmissionMainWindow::closeAccepted, details,
+        guarded([details] { details->SaveOpenProfile(); }));
 
     // What the details window changes on the main window.
     QObject::connect(details, &ProgramDetailsWindow::mainCaptionChanged, main, &QWidget::setWindowTitle);

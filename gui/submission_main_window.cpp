@@ -26,6 +26,7 @@
 #include "common/version.h"
 #include "gui/apply_catalogue.h"
 #include "gui/browser_frame.h"
+#include "gui/catalogue_text.h"
 #include "gui/home_frame.h"
 #include "gui/submission_program.h"
 #include "ui_submission_main_window.h"
@@ -91,6 +92,8 @@ SubmissionMainWindow::SubmissionMainWindow(SubmissionProgram& program, Directory
     BuildStatusBar();
     m_ui->PageArea->setCurrentWidget(m_ui->HomeFrame1);
     SetBrowserMenuVisible(false);
+    connect(&SaveFailureNotice::Instance(), &SaveFailureNotice::saveFailed, this,
+        &SubmissionMainWindow::ShowSaveFailure);
 
     // The caption carries the major and minor version from the start.
     setWindowTitle(traits.captionName + QStringLiteral("  ") + ShortVersionText());
@@ -316,13 +319,28 @@ void SubmissionMainWindow::DetailsClick()
     emit detailsRequested();
 }
 
+bool SubmissionMainWindow::ProfileOpen() const
+{
+    return !m_program.ProfileName().isEmpty();
+}
+
 void SubmissionMainWindow::SelectClick()
 {
+    // Without a profile there is nothing to submit: the details window,
+    // where one is created or opened, comes first.
+    if (!ProfileOpen()) {
+        emit detailsRequested();
+        return;
+    }
     emit selectionRequested();
 }
 
 void SubmissionMainWindow::SubmitClick()
 {
+    if (!ProfileOpen()) {
+        emit detailsRequested();
+        return;
+    }
     if (SessionSize() < 2) {
         emit selectionRequested();
         // A session prepared meanwhile is shown by the next Submit.
@@ -380,6 +398,9 @@ void SubmissionMainWindow::DirectoriesTicked(int checkedCount)
 
 void SubmissionMainWindow::StartSession(const QList<int>& rows)
 {
+    // A session records into the open profile; none is started without one.
+    if (!ProfileOpen())
+        return;
     ShowFrame(true);
     m_ui->SubmitTool->setEnabled(true);
     m_ui->ReportTool->setEnabled(true);
@@ -482,11 +503,31 @@ void SubmissionMainWindow::paintEvent(QPaintEvent* event)
     QTimer::singleShot(0, this, [this] { BrowserFrame(); });
 }
 
+void SubmissionMainWindow::ShowSaveFailure(SavedData what, const QString& message)
+{
+    const QString section = m_program.Traits().mainWindow.section;
+    QString words;
+    switch (what) {
+    case SavedData::Profile:
+        words = CatalogueText(section, QStringLiteral("ProfileNotSaved"), QStringLiteral("The profile was not saved:"));
+        break;
+    case SavedData::Record:
+        words = CatalogueText(section, QStringLiteral("RecordNotSaved"),
+            QStringLiteral("The submission was not recorded:"));
+        break;
+    case SavedData::Report:
+        words = CatalogueText(section, QStringLiteral("ReportNotSaved"), QStringLiteral("The report was not saved:"));
+        break;
+    }
+    m_panel0->setText(words + u' ' + message);
+}
+
 void SubmissionMainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_browserFrame)
         m_browserFrame->StopBrowser();
     event->accept();
+    emit closeAccepted();
     // The program ends when its last window has closed; main() then starts
     // the launcher.
     m_launcherRequested = true;

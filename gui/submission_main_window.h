@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include "gui/details_window.h"
+#include "gui/save_failure_notice.h"
 #include "submission/program_traits.h"
 
 class QAction;
@@ -74,6 +75,10 @@ public:
     // frame is shown, else the home page.
     void SelectionClosed();
     int SessionSize() const;
+    // Whether the program has a profile open: selecting and submitting need one.
+    bool ProfileOpen() const;
+    // A failed save of the user's data, said in status panel 0.
+    void ShowSaveFailure(SavedData what, const QString& message);
 
 signals:
     // The details, selection and report windows are to open modally; each
@@ -83,6 +88,9 @@ signals:
     void reportRequested();
     // The session's Stop has ended the session on this window.
     void sessionStopped();
+    // The window is closing for good (the program ends): unsaved work is to
+    // be written now.
+    void closeAccepted();
 
 protected:
     bool event(QEvent* event) override;

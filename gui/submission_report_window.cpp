@@ -25,6 +25,7 @@
 #include "common/endpoints.h"
 #include "common/error.h"
 #include "common/guarded.h"
+#include "gui/save_failure_notice.h"
 #include "gui/shell.h"
 #include "submission/submission_record.h"
 #include "submission/directory_table.h"
@@ -254,7 +255,8 @@ void SubmissionReportWindow::SaveBtnClick()
     const QString path = ChooseTarget(u"Html Document (*.html)"_s, u"html"_s);
     if (path.isEmpty())
         return;
-    AtomicSave(path, JoinReport(m_source).toUtf8(), u"Cannot create file \""_s + path + u'"');
+    AnnouncingFailure(SavedData::Report,
+        [&] { AtomicSave(path, JoinReport(m_source).toUtf8(), u"Cannot create file \""_s + path + u'"'); });
 }
 
 void SubmissionReportWindow::PrintBtnClick()
@@ -287,6 +289,7 @@ void SubmissionReportWindow::PdfBtnClick()
                 ok = true;
             } catch (const std::exception& e) {
                 ReportHandlerError(QString::fromUtf8(e.what()));
+                SaveFailureNotice::Announce(SavedData::Report, QString::fromUtf8(e.what()));
             }
             if (self)
                 emit self->pdfSaved(path, ok);

@@ -77,6 +77,10 @@ QStringList ReadNumbered(const IniFile& ini, const QString& prefix, const QStrin
             break;
         out.append(ini.ReadString(kOwner, prefix + QString::number(index)));
     }
+    // An emptied list is stored as the one entry "0"; the window never adds
+    // an entry that short, so it means no entry at all.
+    if (out.size() == 1 && out.first() == u"0"_s)
+        out.clear();
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include "gui/apply_catalogue.h"
 #include "gui/delete_profile_dialog.h"
 #include "gui/profile_row.h"
+#include "gui/save_failure_notice.h"
 #include "submission/fill_plan.h"
 #include "submission/profile_store.h"
 #include "ui_website_info.h"
@@ -209,7 +210,13 @@ QStringList TWebsiteInfo::Descriptions() const
 
 void TWebsiteInfo::Save()
 {
-    SaveWebsiteProfile(ProjectName(), Values());
+    AnnouncingFailure(SavedData::Profile, [this] { SaveWebsiteProfile(ProjectName(), Values()); });
+}
+
+void TWebsiteInfo::SaveOpenProfile()
+{
+    if (!ProjectName().isEmpty())
+        Save();
 }
 
 void TWebsiteInfo::ShowValues(const WebsiteProfile& p)
@@ -231,7 +238,9 @@ void TWebsiteInfo::ShowValues(const WebsiteProfile& p)
 
 void TWebsiteInfo::ApplyNextRule()
 {
-    m_ui->NextBtn->setEnabled(m_ui->TitleList->count() > 0 && m_ui->DescriptionList->count() > 0);
+    // A session records into the open profile: no Next without one.
+    m_ui->NextBtn->setEnabled(
+        !ProjectName().isEmpty() && m_ui->TitleList->count() > 0 && m_ui->DescriptionList->count() > 0);
 }
 
 void TWebsiteInfo::SetProfileCaption()
@@ -329,6 +338,8 @@ void TWebsiteInfo::CreateBtnClick()
     // The name becomes a file name; a refused one writes nothing.
     if (!m_row->AcceptNewName(name))
         return;
+    // The edits of the open profile are written before its fields are emptied.
+    SaveOpenProfile();
     m_row->AddProfile(name);
 
     for (QLineEdit* edit : { m_ui->AuthorName, m_ui->AuthorPhone, m_ui->AuthorCity, m_ui->AuthorEmail,
@@ -388,6 +399,7 @@ void TWebsiteInfo::ProfileDeleted()
     SetGroupsEnabled(false);
     m_ui->NextBtn->setEnabled(false);
     setWindowTitle(kNoProfileCaption);
+    emit mainCommandsEnabled(kSelectCommands, false);
 }
 
 void TWebsiteInfo::WebsiteTitleChange()
@@ -456,6 +468,8 @@ void TWebsiteInfo::DelDescBtnClick()
 
 void TWebsiteInfo::NextBtnClick()
 {
+    if (ProjectName().isEmpty())
+        return;
     Save();
     const ProgramTraits& traits = ArventTraits();
     emit mainCaptionChanged(
@@ -482,6 +496,9 @@ void TWebsiteInfo::ProfileEditClick()
 
 void TWebsiteInfo::CloseProfile()
 {
+    // The edits are written first; a failed write is said and logged, and
+    // the profile closes all the same, as the user asked.
+    guarded([this] { SaveOpenProfile(); })();
     m_row->SetOpenName(QString());
     for (QLineEdit* edit : { m_ui->AuthorName, m_ui->AuthorPhone, m_ui->WebsiteUrl, m_ui->WebsiteKeywords,
              m_ui->AuthorEmail, m_ui->AuthorCity, m_ui->ExtraThumbnail, m_ui->ExtraRssTitle,
@@ -494,6 +511,9 @@ void TWebsiteInfo::CloseProfile()
     for (QWidget* w : std::initializer_list<QWidget*> {
              m_ui->AddTitleBtn, m_ui->AddDescBtn, m_ui->DelTitleBtn, m_ui->DelDescBtn })
         w->setEnabled(false);
+    // Nothing to edit and no Next until a profile is opened again.
+    SetGroupsEnabled(false);
+    m_ui->NextBtn->setEnabled(false);
     setWindowTitle(u"Website Info | No profile Used"_s);
 }
 

@@ -48,6 +48,8 @@ public:
     // The session's Stop: every field cleared, no profile selected, the
     // list buttons disabled.
     void CloseProfile();
+    // Writes the open profile as it is on screen (before the program ends).
+    void SaveOpenProfile() override;
 
     DeleteProfileDialog* DeleteDialog() const { return m_deleteDialog; }
 

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +111,38 @@ TEST_F(ProgramWindowsTest, StopClosesTheProfileOnlyWhereTheProgramDoes)
         EXPECT_EQ(m_program.closes, closes ? 1 : 0);
         m_windows.reset();
     }
+}
+
+// Failed saves of a record and of a report are said in words in the main
+// window's status bar.
+TEST_F(ProgramWindowsTest, FailedSavesAreSaidInTheStatusBar)
+{
+    Build();
+    QLabel* panel = Main()->StatusPanel(0);
+
+    m_program.traits.profileFolder = u"no such folder/"_s;
+    Main()->StartSession({ 0, 1 });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Main()->BrowserFrame()->IsBusy(); }, 15000));
+    Main()->BrowserFrame()->findChild<QPushButton*>(u"NextBtn"_s)->click();
+    EXPECT_TRUE(panel->text().startsWith(u"The submission was not recorded: Unable to write"_s))
+        << qPrintable(panel->text());
+
+    SubmissionReportWindow* report = m_windows->ReportWindow();
+    report->SetChooseFile([this](QFileDialog&) { return m_data.file(u"no such folder/Report.html"_s); });
+    EXPECT_ANY_THROW(report->SaveBtnClick()); // the handler ends; guarded() logs it
+    EXPECT_TRUE(panel->text().startsWith(u"The report was not saved: Cannot create file"_s))
+        << qPrintable(panel->text());
+}
+
+TEST_F(ProgramWindowsTest, NoSessionStartsWithoutAProfile)
+{
+    m_program.profileName.clear();
+    Build();
+    Action(u"ArventSelectTB"_s)->setEnabled(true);
+    EXPECT_EQ(ModalDuring([this] { Action(u"ArventSelectTB"_s)->trigger(); }), m_windows->DetailsWindow());
+    Main()->StartSession({ 0, 1 });
+    EXPECT_FALSE(Main()->SessionShown());
+    EXPECT_EQ(Main()->SessionSize(), 0);
 }
 
 } // namespace

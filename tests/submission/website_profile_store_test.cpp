@@ -78,6 +78,10 @@ TEST_F(ProfileStoreTest, SaveWritesListsNewestFirstWithIndexOfLastEntry)
             u"TitleCount=1"_s, u"Title-0=B"_s, u"DescriptionCount=1"_s, u"Description-0=Second"_s,
             u"Title-1=A"_s, u"Description-1=First"_s }));
     EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s), Filled());
+    // A new profile's placeholders are no entries.
+    CreateWebsiteProfileFile(u"Beta"_s);
+    EXPECT_TRUE(LoadWebsiteProfile(u"Beta"_s).titles.isEmpty());
+    EXPECT_TRUE(LoadWebsiteProfile(u"Beta"_s).descriptions.isEmpty());
 }
 
 // Each row: lists saved one after the other; what the file then shows.
@@ -92,7 +96,7 @@ struct ListCase
 TEST_F(ProfileStoreTest, ShrinkingAndEmptyingLists)
 {
     const std::vector<ListCase> cases = {
-        { "emptied list reads back as one entry \"0\"", { { u"d1"_s, u"d2"_s }, {} }, { u"0"_s },
+        { "emptied list is stored as \"0\" and reads back empty", { { u"d1"_s, u"d2"_s }, {} }, {},
             { u"Description-0=0"_s, u"Description-1=d2"_s } },
         { "three of five removed: stale keys stay, not shown",
             { { u"e"_s, u"d"_s, u"c"_s, u"b"_s, u"a"_s }, { u"e"_s, u"a"_s } }, { u"e"_s, u"a"_s },

@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -212,6 +215,8 @@ TEST_F(MainWindowTest, HandTickingEnablesSubmitAndTheBrowserMenu)
 
 TEST_F(MainWindowTest, SubmitWithoutSessionOpensSelectionThenShowsHome)
 {
+    CreateProfile(QStringLiteral("Shop"));
+    Details()->close();
     // One directory ticked and the selection closed: Submit is usable, but
     // there is no session yet.
     Select()->show();
@@ -351,6 +356,66 @@ TEST_F(MainWindowTest, StopEndsTheSessionAndClosesTheProfile)
     EXPECT_EQ(Frame()->SessionSize(), 2);
     EXPECT_FALSE(IsDirectorySubmitted(
         m_data.file(QStringLiteral("arvent/Shop.vlm")), QStringLiteral("Alpha Directory")));
+
+    // Without a profile, the details window is where the commands lead, and
+    // its Next stays off.
+    EXPECT_FALSE(In<QPushButton>(Details(), "NextBtn")->isEnabled());
+    QWidget* modal = nullptr;
+    for (const char* command : { "ArventSelectTB", "ArventSubmitTB" }) {
+        SCOPED_TRACE(command);
+        Action(command)->setEnabled(true);
+        modal = nullptr;
+        WhileModal(
+            [&] {
+                modal = QApplication::activeModalWidget();
+                Details()->reject();
+            },
+            [&] { Action(command)->trigger(); });
+        EXPECT_EQ(modal, Details());
+    }
+    Main()->StartSession({ 0, 1 });
+    EXPECT_FALSE(Main()->SessionShown());
+}
+
+// Edits only typed (no click saved them) survive Stop and quitting.
+TEST_F(MainWindowTest, StopAndQuitWriteTheOpenProfileFirst)
+{
+    const QString file = m_data.file(QStringLiteral("arvent/Shop.vlm"));
+    CreateProfile(QStringLiteral("Shop"));
+    Details()->close();
+    Select()->show();
+    Tick(0);
+    Tick(1);
+    In<QPushButton>(Select(), "NextBtn")->click();
+    ASSERT_TRUE(WaitIdle());
+    In<QLineEdit>(Details(), "AuthorName")->setText(QStringLiteral("Ana"));
+    In<QPushButton>(Frame(), "StopBtn")->click();
+    EXPECT_EQ(IniFile(file).ReadString(QStringLiteral("Owner"), QStringLiteral("Name")), QStringLiteral("Ana"));
+
+    Details()->show();
+    auto* list = In<QComboBox>(Details(), "ProfileList");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down); // the user's choice opens the profile again
+    ASSERT_EQ(Details()->ProjectName(), QStringLiteral("Shop"));
+    In<QLineEdit>(Details(), "AuthorCity")->setText(QStringLiteral("Cluj"));
+    Main()->close();
+    EXPECT_EQ(IniFile(file).ReadString(QStringLiteral("Owner"), QStringLiteral("Location")), QStringLiteral("Cluj"));
+}
+
+// A save that fails is said in words in the status bar, besides the log.
+TEST_F(MainWindowTest, AFailedProfileSaveIsSaidInTheStatusBar)
+{
+    CreateProfile(QStringLiteral("Shop"));
+    const QString folder = m_data.file(QStringLiteral("arvent"));
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+    QFile blocker(folder); // a file where the folder was stops every writer
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    In<QLineEdit>(Details(), "AuthorName")->setText(QStringLiteral("Ana"));
+    QTest::mouseClick(In<QLineEdit>(Details(), "AuthorPhone"), Qt::LeftButton);
+    EXPECT_TRUE(Main()->StatusPanel(0)->text().startsWith(QStringLiteral("The profile was not saved: Unable to write")))
+        << qPrintable(Main()->StatusPanel(0)->text());
+    EXPECT_TRUE(m_data.read(QStringLiteral("velmora.log")).contains("Unable to write"));
 }
 
 TEST_F(MainWindowTest, SmartFillIsOffUntilChosenAndTheChoiceIsKept)

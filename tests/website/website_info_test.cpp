@@ -256,7 +256,7 @@ TEST_F(WebsiteInfoTest, TitlesAndDescriptionsNewestOnTopWithNextRule)
     click("DelDescBtn");
     EXPECT_TRUE(entries("DescriptionList").isEmpty());
     EXPECT_FALSE(enabled("NextBtn"));
-    EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s).descriptions, QStringList { u"0"_s });
+    EXPECT_TRUE(LoadWebsiteProfile(u"Alpha"_s).descriptions.isEmpty());
 }
 
 TEST_F(WebsiteInfoTest, AClickIntoAnEditSavesButTheKeyboardDoesNot)
@@ -295,10 +295,24 @@ TEST_F(WebsiteInfoTest, ChoosingAnotherProfileSavesTheOpenOneFirst)
     EXPECT_EQ(m_window->ProjectName(), u"Second"_s);
     EXPECT_EQ(text("AuthorName"), u"Bogdan"_s);
     EXPECT_EQ(entries("TitleList"), (QStringList { u"T2"_s, u"T3"_s }));
-    // An emptied list is stored as "0" and comes back as that one entry.
-    EXPECT_EQ(entries("DescriptionList"), QStringList { u"0"_s });
-    EXPECT_TRUE(enabled("NextBtn"));
+    // An emptied list is stored as "0" and comes back empty: no Next.
+    EXPECT_TRUE(entries("DescriptionList").isEmpty());
+    EXPECT_FALSE(enabled("NextBtn"));
     EXPECT_EQ(m_window->windowTitle(), u"Second"_s);
+}
+
+// Nothing typed is lost when another profile takes the window's place.
+TEST_F(WebsiteInfoTest, CreateWritesTheOpenProfileBeforeEmptyingTheFields)
+{
+    existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, { u"D1"_s }));
+    open();
+    chooseProfile(0);
+    typeInto("AuthorName", u" Pop"_s); // typed only: no click saved it yet
+    create(u"Second"_s);
+    EXPECT_EQ(LoadWebsiteProfile(u"First"_s).authorName, u"Ana Pop"_s);
+    EXPECT_EQ(LoadWebsiteProfile(u"First"_s).titles, QStringList { u"T1"_s });
+    EXPECT_EQ(m_window->ProjectName(), u"Second"_s);
+    EXPECT_TRUE(text("AuthorName").isEmpty());
 }
 
 TEST_F(WebsiteInfoTest, LoadDiscardsUnsavedEdits)
@@ -467,7 +481,12 @@ TEST_F(WebsiteInfoTest, ValuesForTheFillEngineAndTheSessionStop)
     EXPECT_EQ(m_window->Titles(), QStringList { u"T1"_s });
     EXPECT_EQ(m_window->ProfileFile(), m_data.file(u"arvent/First.vlm"_s));
 
+    typeInto("AuthorPhone", u"555"_s);
     m_window->CloseProfile();
+    EXPECT_EQ(LoadWebsiteProfile(u"First"_s).authorPhone, u"555"_s) << "the edits are written first";
+    // No profile: nothing to edit and no way on to a session.
+    for (const char* name : { "MainGroup", "ExtraGroup", "NextBtn" })
+        EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(m_window->ProjectName().isEmpty());
     EXPECT_TRUE(text("AuthorName").isEmpty());
     EXPECT_TRUE(m_window->Titles().isEmpty());
