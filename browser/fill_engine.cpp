@@ -33,10 +33,51 @@ FillTrace Skipped(FillTrace::Outcome outcome)
     return trace;
 }
 
-// Waits in a local event loop for an asynchronous call to report. The state
-// is shared so that a late report after a time-out lands nowhere harmful.
+// A run the page never answered: a script of the page may be running without
+// end, and what the fill did before it stopped cannot be known.
+FillTrace Hung(int timeoutMs)
+{
+    FillTrace trace;
+    trace.outcome = FillTrace::Outcome::PageHung;
+    trace.filledKnown = false;
+    trace.error = u"The page did not answer within %1 s (a script of the page may be running without end); "
+                  "what the fill changed before is unknown."_s.arg(QString::number(timeoutMs / 1000.0));
+    return trace;
+}
+
+FillTrace Gone(const QString& how)
+{
+    FillTrace trace;
+    trace.outcome = FillTrace::Outcome::RendererGone;
+    trace.filledKnown = false;
+    trace.error
+        = u"The page's renderer process %1 before the fill answered; what the fill changed is unknown."_s.arg(
+            how);
+    return trace;
+}
+
+QString TerminationText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return u"ended"_s;
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return u"ended abnormally (exit code %1)"_s.arg(exitCode);
+    case QWebEnginePage::CrashedTerminationStatus:
+        return u"crashed (exit code %1)"_s.arg(exitCode);
+    case QWebEnginePage::KilledTerminationStatus:
+        return u"was killed"_s;
+    }
+    return u"ended"_s;
+}
+
+// Waits in a local event loop for an asynchronous call on `page` to report,
+// giving up after the time-out, or at once when the page's renderer ends (a
+// crash, running out of memory, a kill): then nothing will ever answer. The
+// state is shared so that a late report lands nowhere harmful.
 template <typename T>
-T WaitFor(const std::function<void(std::function<void(const T&)>)>& start, int timeoutMs, T onTimeout)
+T WaitFor(QWebEnginePage* page, const std::function<void(std::function<void(const T&)>)>& start,
+    int timeoutMs, T onTimeout, const std::function<T(const QString&)>& onGone)
 {
     struct State
     {
@@ -45,16 +86,22 @@ T WaitFor(const std::function<void(std::function<void(const T&)>)>& start, int t
         QEventLoop* loop = nullptr;
     };
     auto state = std::make_shared<State>();
-    QEventLoop loop;
-    state->loop = &loop;
-    start([state](const T& value) {
+    const auto finish = [state](const T& value) {
         if (state->done)
             return;
         state->done = true;
         state->value = value;
         if (state->loop)
             state->loop->quit();
-    });
+    };
+    QEventLoop loop;
+    state->loop = &loop;
+    if (page)
+        QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop,
+            [finish, onGone](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                finish(onGone(TerminationText(status, exitCode)));
+            });
+    start(finish);
     if (!state->done) {
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
@@ -97,6 +144,10 @@ QString OutcomeName(FillTrace::Outcome outcome)
         return u"no-project"_s;
     case FillTrace::Outcome::ScriptFailed:
         return u"script-failed"_s;
+    case FillTrace::Outcome::PageHung:
+        return u"page-hung"_s;
+    case FillTrace::Outcome::RendererGone:
+        return u"renderer-gone"_s;
     }
     return {};
 }
@@ -146,7 +197,8 @@ QJsonObject FillTrace::toJson(const FillPlan& plan) const
         stepArray.append(o);
     }
     QJsonObject o { { u"plan"_s, plan.id }, { u"outcome"_s, OutcomeName(outcome) },
-        { u"stepsRun"_s, int(steps.size()) }, { u"filled"_s, filledCount() }, { u"endedAt"_s, endedAt },
+        { u"stepsRun"_s, int(steps.size()) },
+        { u"filled"_s, filledKnown ? QJsonValue(filledCount()) : QJsonValue() }, { u"endedAt"_s, endedAt },
         { u"endReason"_s, endReason }, { u"contentType"_s, contentType }, { u"pageMs"_s, pageMs },
         { u"roundTrips"_s, roundTrips }, { u"steps"_s, stepArray } };
     QJsonObject spent;
@@ -272,8 +324,11 @@ FillTrace RunFillPlanAndWait(QWebEnginePage* page, const FillPlan& plan, const F
 {
     QPointer<QWebEnginePage> guard(page);
     return WaitFor<FillTrace>(
-        [&](std::function<void(const FillTrace&)> report) { RunFillPlan(guard, plan, values, report, options); },
-        timeoutMs, Failed(u"The page did not answer in time."_s));
+        page,
+        [&](std::function<void(const FillTrace&)> report) {
+            RunFillPlan(guard, plan, values, report, options);
+        },
+        timeoutMs, Hung(timeoutMs), Gone);
 }
 
 void AutoFillPage(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile, quint32 seed,
@@ -327,10 +382,11 @@ FillTrace AutoFillPageAndWait(QWebEnginePage* page, const FillPlan& plan, const 
 {
     QPointer<QWebEnginePage> guard(page);
     return WaitFor<FillTrace>(
+        page,
         [&](std::function<void(const FillTrace&)> report) {
             AutoFillPage(guard, plan, profile, seed, showMessage, report);
         },
-        timeoutMs, Failed(u"The page did not answer in time."_s));
+        timeoutMs, Hung(timeoutMs), Gone);
 }
 
 void AutoFillWebsitePage(QWebEnginePage* page, const QString& project, const QStringList& titles,
@@ -358,8 +414,8 @@ QJsonArray ReadFormControlsAndWait(QWebEnginePage* page, int timeoutMs)
 {
     QPointer<QWebEnginePage> guard(page);
     return WaitFor<QJsonArray>(
-        [&](std::function<void(const QJsonArray&)> report) { ReadFormControls(guard, report); }, timeoutMs,
-        QJsonArray());
+        page, [&](std::function<void(const QJsonArray&)> report) { ReadFormControls(guard, report); },
+        timeoutMs, QJsonArray(), [](const QString&) { return QJsonArray(); });
 }
 
 } // namespace velmora

@@ -61,13 +61,18 @@ struct FillTrace
         NothingToDraw, // empty title or description list: nothing touched
         NoProject, // no profile open: message shown, nothing touched
         ScriptFailed, // no usable answer from the page (error says why)
+        PageHung, // no answer within the time-out: a page script may run without end
+        RendererGone, // the page's renderer process ended before the answer
     };
     Outcome outcome = Outcome::ScriptFailed;
     QList<FillStepResult> steps; // the steps that ran, in order
     int endedAt = -1; // step that ended the run early
     QString endReason; // "group" (a RadioNodeList) or the DOM error
     QString contentType; // of the document the run saw
-    QString error; // ScriptFailed only
+    QString error; // ScriptFailed, PageHung and RendererGone
+    // False when the page fell silent during the run (PageHung, RendererGone):
+    // it may have filled some fields before, which nobody can tell.
+    bool filledKnown = true;
     double pageMs = 0; // time spent inside the page
     QHash<QString, double> pageMsByPrimitive; // FillPrimitiveName -> ms
     int roundTrips = 0; // calls between C++ and the page
@@ -79,7 +84,7 @@ struct FillTrace
     QList<SmartFill> smartFills;
     QList<SkippedFill> skippedFills;
 
-    int filledCount() const;
+    int filledCount() const; // 0 when !filledKnown: check that first
     // The step results for one plan step, nullptr when it did not run.
     const FillStepResult* result(int step) const;
     QJsonObject toJson(const FillPlan& plan) const;
@@ -97,7 +102,8 @@ FillTrace ParseFillTrace(const QVariant& result);
 // when the page goes away first). Frames are never filled.
 void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done,
     const FillOptions& options = {});
-// The same, waiting in a local event loop.
+// The same, waiting in a local event loop: at most timeoutMs (then PageHung),
+// and no longer than the page's renderer lives (then RendererGone, at once).
 FillTrace RunFillPlanAndWait(QWebEnginePage* page, const FillPlan& plan, const FillValues& values,
     int timeoutMs = 30000, const FillOptions& options = {});
 
@@ -122,6 +128,7 @@ void AutoFillWebsitePage(QWebEnginePage* page, const QString& project, const QSt
 // document order, as a JSON array of {form, tag, type, name, id, value,
 // checked, selected}; an empty array when the page has no document.
 void ReadFormControls(QWebEnginePage* page, std::function<void(const QJsonArray&)> done);
+// Empty as well when the page does not answer in time or its renderer ends.
 QJsonArray ReadFormControlsAndWait(QWebEnginePage* page, int timeoutMs = 30000);
 
 } // namespace velmora

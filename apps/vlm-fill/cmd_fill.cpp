@@ -12,6 +12,7 @@
 #include <QWebEnginePage>
 
 #include "browser/fill_engine.h"
+#include "common/printable_text.h"
 #include "vlm_command.h"
 
 using namespace velmora;
@@ -83,6 +84,7 @@ int Run(const QStringList& args)
     QString planId, valuesPath, pageArg;
     quint32 seed = ClockSeed();
     bool smart = false;
+    int timeoutMs = 30000;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasNext = i + 1 < args.size();
@@ -95,10 +97,16 @@ int Run(const QStringList& args)
             seed = args[++i].toUInt(&ok);
             if (!ok)
                 return Usage(u"--seed needs a whole number from 0 to 4294967295."_s);
+        } else if (a == u"--timeout"_s && hasNext) {
+            bool ok = false;
+            const double seconds = args[++i].toDouble(&ok);
+            if (!ok || seconds <= 0 || seconds > 3600)
+                return Usage(u"--timeout needs a number of seconds above 0 and at most 3600."_s);
+            timeoutMs = int(seconds * 1000);
         } else if (a == u"--smart"_s) {
             smart = true;
         } else if (a.startsWith(u"--"_s)) {
-            return Usage(u"Unknown or incomplete option "_s + a + u'.');
+            return Usage(u"Unknown or incomplete option "_s + PrintableText(a) + u'.');
         } else if (pageArg.isEmpty()) {
             pageArg = a;
         } else {
@@ -113,13 +121,14 @@ int Run(const QStringList& args)
 
     QFile file(valuesPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        vlm::Err(u"Cannot read \"%1\": %2\n"_s.arg(valuesPath, file.errorString()));
+        vlm::Err(u"Cannot read \"%1\": %2\n"_s.arg(PrintableText(valuesPath), file.errorString()));
         return vlm::Failed;
     }
     QJsonParseError parseError;
     const QJsonDocument valuesDoc = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!valuesDoc.isObject()) {
-        vlm::Err(u"\"%1\" is not a JSON object: %2\n"_s.arg(valuesPath, parseError.errorString()));
+        vlm::Err(
+            u"\"%1\" is not a JSON object: %2\n"_s.arg(PrintableText(valuesPath), parseError.errorString()));
         return vlm::Failed;
     }
     FillProfile profile = ProfileFromJson(*plan, valuesDoc.object());
@@ -129,26 +138,30 @@ int Run(const QStringList& args)
     const QUrl url
         = local.exists() ? QUrl::fromLocalFile(local.absoluteFilePath()) : QUrl::fromUserInput(pageArg);
     if (!url.isValid())
-        return Usage(u"\"%1\" is neither a file nor an address."_s.arg(pageArg));
+        return Usage(u"\"%1\" is neither a file nor an address."_s.arg(PrintableText(pageArg)));
 
     QWebEnginePage page;
     QString error;
     if (!LoadPage(page, url, error)) {
-        vlm::Err(u"%1: %2\n"_s.arg(url.toString(), error));
+        vlm::Err(u"%1: %2\n"_s.arg(PrintableText(url.toString()), error));
         return vlm::Failed;
     }
 
     QJsonArray messages;
-    const FillTrace trace
-        = AutoFillPageAndWait(&page, *plan, profile, seed, [&](const QString& m) { messages.append(m); });
-    const QJsonArray controls = ReadFormControlsAndWait(&page);
+    const FillTrace trace = AutoFillPageAndWait(
+        &page, *plan, profile, seed, [&](const QString& m) { messages.append(m); }, timeoutMs);
+    // A page that did not answer the fill, or has no renderer left, is given
+    // up once: its controls are not waited for a second time.
+    const bool silent
+        = trace.outcome == FillTrace::Outcome::PageHung || trace.outcome == FillTrace::Outcome::RendererGone;
+    const QJsonValue controls = silent ? QJsonValue() : QJsonValue(ReadFormControlsAndWait(&page, timeoutMs));
 
     const QJsonObject out { { u"page"_s, url.toString() }, { u"plan"_s, plan->id },
         { u"seed"_s, double(seed) }, { u"messages"_s, messages }, { u"controls"_s, controls },
         { u"trace"_s, trace.toJson(*plan) } };
     vlm::Out(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
-    if (trace.outcome == FillTrace::Outcome::ScriptFailed) {
-        vlm::Err(u"The fill did not run: "_s + trace.error + u'\n');
+    if (trace.outcome == FillTrace::Outcome::ScriptFailed || silent) {
+        vlm::Err(u"The fill did not run: "_s + PrintableText(trace.error) + u'\n');
         return vlm::Failed;
     }
     return vlm::Ok;

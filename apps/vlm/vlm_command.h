@@ -22,8 +22,8 @@ struct Command
 };
 
 // The one command that needs the browser engine; vlm hands it to vlm-fill.
-inline constexpr char kFillUsage[]
-    = "fill --plan website|feed|pad|engine --values VALUES.json PAGE [--seed N] [--smart]";
+inline constexpr char kFillUsage[] = "fill --plan website|feed|pad|engine --values VALUES.json PAGE "
+                                     "[--seed N] [--timeout SECONDS] [--smart]";
 
 // Each command file registers itself with a static Registration object.
 void Register(const Command& command);

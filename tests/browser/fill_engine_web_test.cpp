@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <set>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -445,7 +448,8 @@ TEST_F(FillWeb, SmartPassIsOffByDefault)
 TEST_F(FillWeb, DrawnTextLongerThanTheFieldIsReplacedByOneThatFits)
 {
     FillProfile profile = Website();
-    profile.titles = { u"A title far too long for the field"_s, u"Fits here"_s, u"Another title that will not fit"_s };
+    profile.titles
+        = { u"A title far too long for the field"_s, u"Fits here"_s, u"Another title that will not fit"_s };
     profile.descriptions = { u"Handmade garden tools with a warranty"_s };
     // Whatever title is drawn, the 10-character field gets the longest that fits.
     for (quint32 seed = 0; seed < 6; ++seed) {
@@ -457,5 +461,42 @@ TEST_F(FillWeb, DrawnTextLongerThanTheFieldIsReplacedByOneThatFits)
         // No entry fits 20 characters: cut at the last word boundary.
         EXPECT_EQ(v.value(u"d"_s), u"Handmade garden"_s);
         EXPECT_EQ(v.value(u"du"_s), u"Handmade garden tools with a warranty"_s);
+    }
+}
+
+TEST_F(FillWeb, AHungOrDeadPageIsGivenUpOnceWithTheCountUnknown)
+{
+    struct Case
+    {
+        const char* what;
+        bool kill; // the renderer is killed while the fill waits
+        int timeoutMs;
+        FillTrace::Outcome outcome;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "a page script that never ends", false, 1500, FillTrace::Outcome::PageHung,
+            "did not answer within 1.5 s" },
+        { "the renderer killed", true, 60000, FillTrace::Outcome::RendererGone,
+            "renderer process was killed" },
+    };
+    for (const Case& c : cases) {
+        SetUp(); // a fresh view and renderer for each case
+        ASSERT_TRUE(loadFixture(u"hung.html"_s)) << c.what;
+        QTest::qWait(300); // the page's loop has begun
+        const qint64 renderer = page()->renderProcessPid();
+        ASSERT_GT(renderer, 0) << c.what;
+        if (c.kill)
+            QTimer::singleShot(300, [renderer] { ::kill(pid_t(renderer), SIGKILL); });
+        QElapsedTimer clock;
+        clock.start();
+        const FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {}, c.timeoutMs);
+        EXPECT_LT(clock.elapsed(), c.kill ? 10000 : c.timeoutMs + 3000) << c.what;
+        EXPECT_EQ(trace.outcome, c.outcome) << c.what;
+        EXPECT_TRUE(trace.error.contains(QLatin1String(c.says)))
+            << c.what << ": " << trace.error.toStdString();
+        EXPECT_TRUE(trace.error.contains(u"unknown"_s)) << c.what;
+        EXPECT_FALSE(trace.filledKnown) << c.what;
+        EXPECT_TRUE(trace.toJson(WebsiteFillPlan()).value(u"filled"_s).isNull()) << c.what;
     }
 }

@@ -57,8 +57,29 @@ TEST(VlmFill, WrongUsageAndFailuresKeepTheirExitCodes)
     EXPECT_TRUE(usage.err.contains("usage: vlm fill")) << usage.err.constData();
     EXPECT_TRUE(usage.out.isEmpty());
 
-    const VlmRun missing = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s, u"/nonexistent/values.json"_s,
-        u"page.html"_s });
+    const VlmRun missing = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s,
+        u"/nonexistent/values.json"_s, u"page.html"_s });
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains("/nonexistent/values.json")) << missing.err.constData();
+}
+
+TEST(VlmFill, AHungPageIsGivenUpOnceWithTheCountUnknown)
+{
+    QTemporaryDir dir;
+    const QString values = dir.filePath(u"values.json"_s);
+    QFile file(values);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"Project": "demo", "TitleList": ["Title"], "DescriptionList": ["Text"]})");
+    file.close();
+
+    const VlmRun run = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s, values, u"--timeout"_s,
+        u"2"_s, QStringLiteral(VELMORA_FIXTURES) + u"/fill/hung.html"_s });
+    EXPECT_EQ(run.exitCode, 1);
+    const QJsonObject out = QJsonDocument::fromJson(run.out).object();
+    EXPECT_TRUE(out.value(u"controls"_s).isNull()) << "the controls were waited for after the fill gave up";
+    const QJsonObject trace = out.value(u"trace"_s).toObject();
+    EXPECT_EQ(trace.value(u"outcome"_s).toString(), u"page-hung"_s);
+    EXPECT_TRUE(trace.value(u"filled"_s).isNull());
+    EXPECT_TRUE(run.err.contains("did not answer within 2 s") && run.err.contains("unknown"))
+        << run.err.constData();
 }
