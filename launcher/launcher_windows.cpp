@@ -5,7 +5,10 @@
 
 #include "common/guarded.h"
 #include "gui/shell.h"
+#include "launcher/add_directory_dialog.h"
 #include "launcher/app_restart.h"
+#include "launcher/db_manager.h"
+#include "launcher/delete_record_dialog.h"
 #include "launcher/launcher_window.h"
 #include "launcher/options_unit.h"
 
@@ -22,14 +25,23 @@ LauncherWindows::LauncherWindows()
 {
     // The about window comes here once it exists.
     m_options = new TOptionsUnit(m_main.get());
-    // Then the database manager, the add and delete dialogs and the suggest
-    // window, as they are added.
+    m_dbManager = new TDbManager(m_main.get());
+    m_delete[0] = new DeleteRecordDialog(DatabaseKind::WebDirectories, m_dbManager, m_main.get());
+    m_addDir = new TArvent_AddDir(m_dbManager, m_main.get());
+    m_delete[1] = new DeleteRecordDialog(DatabaseKind::FeedDirectories, m_dbManager, m_main.get());
+    m_delete[2] = new DeleteRecordDialog(DatabaseKind::DownloadSites, m_dbManager, m_main.get());
+    // Then the suggest window, as it is added.
     m_restart = new TAppRestart(m_main.get());
     // Then the two answer dialogs of the suggest window.
 
     Tvlm* main = m_main.get();
     QObject::connect(main, &Tvlm::ProgramRequested, main, guarded(StartProgramLogged));
     QObject::connect(main, &Tvlm::OptionsRequested, m_options, guarded([this] { m_options->exec(); }));
+    QObject::connect(
+        main, &Tvlm::DatabaseManagementRequested, m_dbManager, guarded([this] { m_dbManager->exec(); }));
+    QObject::connect(m_dbManager, &TDbManager::AddRequested, m_addDir, guarded([this] { m_addDir->exec(); }));
+    QObject::connect(m_dbManager, &TDbManager::DeleteRequested, m_dbManager,
+        guarded([this](DatabaseKind kind) { DeleteWindow(kind)->exec(); }));
     QObject::connect(m_options, &TOptionsUnit::Confirmed, m_restart, guarded([this] { m_restart->exec(); }));
     QObject::connect(m_restart, &TAppRestart::RestartRequested, main, guarded([] {
         // Ends every event loop, the modal ones included, then the new
@@ -40,5 +52,10 @@ LauncherWindows::LauncherWindows()
 }
 
 LauncherWindows::~LauncherWindows() = default;
+
+DeleteRecordDialog* LauncherWindows::DeleteWindow(DatabaseKind kind) const
+{
+    return m_delete[int(kind)];
+}
 
 } // namespace velmora

@@ -10,6 +10,10 @@ namespace velmora {
 class Tvlm;
 class TOptionsUnit;
 class TAppRestart;
+class TDbManager;
+class TArvent_AddDir;
+class DeleteRecordDialog;
+enum class DatabaseKind;
 
 // Created in the launcher's start order: the main window, then its dialogs.
 // The dialogs are children of the main window and live as long as it does.
@@ -24,11 +28,17 @@ public:
     Tvlm* MainWindow() const { return m_main.get(); }
     TOptionsUnit* OptionsWindow() const { return m_options; }
     TAppRestart* RestartWindow() const { return m_restart; }
+    TDbManager* DbManager() const { return m_dbManager; }
+    TArvent_AddDir* AddDirWindow() const { return m_addDir; }
+    DeleteRecordDialog* DeleteWindow(DatabaseKind kind) const;
 
 private:
     std::unique_ptr<Tvlm> m_main;
     TOptionsUnit* m_options = nullptr;
     TAppRestart* m_restart = nullptr;
+    TDbManager* m_dbManager = nullptr;
+    TArvent_AddDir* m_addDir = nullptr;
+    DeleteRecordDialog* m_delete[3] = {};
 };
 
 // Starts a program of the suite; a program that cannot be started is logged.
