@@ -10,6 +10,9 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include "common/atomic_save.h"
 #include "submission/submission_record.h"
@@ -134,6 +137,31 @@ void BM_ReportBuffer(benchmark::State& state)
 }
 BENCHMARK(BM_ReportBuffer)->Unit(benchmark::kMillisecond);
 
+// Milliseconds from the start of the load to the first contentful paint, as
+// the page's own performance timeline has it (read from an isolated world:
+// page scripts are off in the report view).
+double FirstPaintMs(QWebEngineView* view)
+{
+    double ms = -1;
+    bool done = false;
+    view->page()->runJavaScript(
+        u"(performance.getEntriesByName('first-contentful-paint')[0] || {startTime: -1}).startTime"_s,
+        QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+            ms = v.toDouble();
+            done = true;
+        });
+    QEventLoop wait;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+        if (done)
+            wait.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    wait.exec();
+    return ms;
+}
+
 // Generate until the browser reports the document loaded.
 void BM_GenerateAndShow(benchmark::State& state)
 {
@@ -149,6 +177,7 @@ void BM_GenerateAndShow(benchmark::State& state)
 
     SubmissionReportWindow window(program, [&d] { return &d.table; });
     window.show();
+    double firstPaint = -1;
     for (auto _ : state) {
         QEventLoop loop;
         bool ok = false;
@@ -161,8 +190,12 @@ void BM_GenerateAndShow(benchmark::State& state)
         loop.exec();
         if (!ok)
             state.SkipWithError("report not shown");
+        firstPaint = FirstPaintMs(window.ReportBrowser());
     }
     state.counters["lines"] = double(window.BrowserSource().size());
+    // The renderer's first contentful paint, counted from the start of the
+    // load: when the first screen of the report appeared.
+    state.counters["first_paint_ms"] = firstPaint;
 }
 BENCHMARK(BM_GenerateAndShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 

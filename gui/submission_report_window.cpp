@@ -219,7 +219,7 @@ void SubmissionReportWindow::ShowSource()
     // never sees its file change underneath it.
     const QString previous = m_shownDir->filePath(u"report-%1.html"_s.arg(m_shownCount));
     const QString file = m_shownDir->filePath(u"report-%1.html"_s.arg(++m_shownCount));
-    AtomicSave(file, JoinReport(m_source).toUtf8());
+    AtomicSave(file, ShownReport(m_source).toUtf8());
     QFile::remove(previous);
     m_browser->load(QUrl::fromLocalFile(file));
 }

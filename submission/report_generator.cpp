@@ -296,6 +296,53 @@ QString JoinReport(const QStringList& lines)
     return lines.join(u"\r\n"_s) + u"\r\n";
 }
 
+namespace {
+
+// Screen only. Both tables become blocks of flex rows with fixed column
+// widths (the profile table two, the directory table six, summing to the
+// table's 575 pixels); cells stretch to the row's height so their bottom
+// borders line up as in the collapsed table.
+const QString kShownOnlyStyle = u"@media screen{"
+    "#hor-minimalist-b,#hor-minimalist-b>thead,#hor-minimalist-b>tbody{display:block}"
+    "#hor-minimalist-b tr{display:flex}"
+    "#hor-minimalist-b td,#hor-minimalist-b th{flex:none;box-sizing:border-box;overflow-wrap:anywhere}"
+    "#hor-minimalist-b>tbody>tr{content-visibility:auto;contain-intrinsic-size:auto 25px}"
+    "#hor-minimalist-b td:first-child{width:150px}#hor-minimalist-b td:nth-child(2){width:425px}"
+    "#hor-minimalist-b th:nth-child(1),#hor-minimalist-b thead~tbody td:nth-child(1){width:45px}"
+    "#hor-minimalist-b th:nth-child(2),#hor-minimalist-b thead~tbody td:nth-child(2){width:135px}"
+    "#hor-minimalist-b th:nth-child(3),#hor-minimalist-b thead~tbody td:nth-child(3){width:145px}"
+    "#hor-minimalist-b th:nth-child(4),#hor-minimalist-b thead~tbody td:nth-child(4){width:95px}"
+    "#hor-minimalist-b th:nth-child(5),#hor-minimalist-b thead~tbody td:nth-child(5){width:60px}"
+    "#hor-minimalist-b th:nth-child(6),#hor-minimalist-b thead~tbody td:nth-child(6){width:95px}"
+    "}"_s;
+
+} // namespace
+
+QString ShownReport(const QStringList& lines)
+{
+    QString out;
+    qsizetype size = kShownOnlyStyle.size();
+    for (const QString& line : lines)
+        size += line.size();
+    out.reserve(size);
+    bool styled = false;
+    for (const QString& line : lines) {
+        // Blanks around a line are indentation: between tags they make only
+        // text nodes the renderer has to build and skip.
+        const QStringView part = QStringView(line).trimmed();
+        if (!styled && part == u"</style>") {
+            out += kShownOnlyStyle;
+            styled = true;
+        }
+        out += part;
+        // Words never continue across lines, but a line holding no tag keeps
+        // its separation from the next.
+        if (!part.endsWith(u'>'))
+            out += u'\n';
+    }
+    return out;
+}
+
 QString ReportDateText(const QDateTime& when, const QString& localeName)
 {
     const QChar sep = SeparatorOf(LocaleFor(localeName).dateFormat(QLocale::ShortFormat), u'/');

@@ -73,6 +73,14 @@ QStringList BuildReportLines(const ReportInput& input, const ReportProgress& pro
 // The lines joined with CR LF, as the report file holds them; empty for no lines.
 QString JoinReport(const QStringList& lines);
 
+// The copy of the report the report window shows: the same document with a
+// style for the screen only, under which the tables lay out as rows of fixed
+// columns and rows out of sight are skipped, and without the indentation
+// between tags. A 20,000-row table then shows in a moment; printing applies
+// the print medium, so the printout and the PDF keep the report's own layout.
+// Saving always writes JoinReport, never this.
+QString ShownReport(const QStringList& lines);
+
 // Ampersand, less-than, greater-than and double quote as character entities.
 QString EscapeReportText(const QString& text);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/save_shot.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "submission/submission_record.h"
@@ -121,6 +124,13 @@ TEST(SubmissionReportWindow, GenerateShowsTheReportAndClosingEmptiesIt)
     const qsizetype epsilon = text.indexOf(u"Epsilon List"_s);
     EXPECT_TRUE(alpha >= 0 && alpha < gamma && gamma < epsilon);
     EXPECT_FALSE(text.contains(u"Beta Index"_s));
+    test::SaveShot(w.get(), u"submission_report"_s);
+    if (qEnvironmentVariableIsSet("VELMORA_SHOTS_DIR")) {
+        w->ReportBrowser()->page()->runJavaScript(
+            u"document.scrollingElement.scrollTop = 560"_s, QWebEngineScript::ApplicationWorld);
+        QTest::qWait(500);
+        test::SaveShot(w.get(), u"submission_report_directories"_s);
+    }
 
     QSignalSpy emptied(w.get(), &SubmissionReportWindow::reportShown);
     w->reject();

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "common/data_folder.h"
 #include "submission/submission_record.h"
@@ -312,4 +313,34 @@ TEST(ReportGenerator, CatalogueLabelsAndMissingKeys)
     EXPECT_EQ(profileLabels[4], QString()); // owner row
     EXPECT_EQ(profileLabels[5], u"Telefon:"_s);
     EXPECT_TRUE(lines.contains(u"\t<title>Velmora 5 Master - </title>"_s));
+}
+
+// The copy on screen says everything the report says, in the same order; it
+// differs only by whitespace between tags and a style the print medium skips.
+TEST(ReportGenerator, ShownCopyIsTheReportWithAScreenOnlyStyle)
+{
+    ReportInput in = WebsiteInput(SampleWebsite());
+    in.directories = {
+        {u"Alpha  Links"_s, u"http://alpha.example/"_s, u"English"_s, u"4"_s, u"free"_s, true},
+        {u"Gamma\tWeb"_s, u"http://gamma.example/"_s, u"English"_s, u"6"_s, u"free"_s, true},
+    };
+    const QStringList lines = BuildReportLines(in);
+    QString shown = ShownReport(lines);
+
+    const qsizetype media = shown.indexOf(u"@media screen{"_s);
+    const qsizetype styleEnd = shown.indexOf(u"</style>"_s);
+    ASSERT_GT(media, 0);
+    ASSERT_GT(styleEnd, media);
+    EXPECT_EQ(shown.at(styleEnd - 1), u'}');
+    EXPECT_EQ(shown.mid(media, styleEnd - media).count(u'{'), shown.mid(media, styleEnd - media).count(u'}'));
+    shown.remove(media, styleEnd - media);
+
+    const auto squeezed = [](QString html) {
+        // Line breaks with the indentation around them; no text holds one.
+        static const QRegularExpression lineBreaks(u"\\s*\\n\\s*"_s);
+        return html.remove(lineBreaks);
+    };
+    EXPECT_EQ(squeezed(shown).toStdString(), squeezed(JoinReport(lines)).toStdString());
+    EXPECT_TRUE(shown.contains(u"<td>Alpha  Links</td><td>http://alpha.example/</td>"_s));
+    EXPECT_TRUE(shown.contains(u"<td>Gamma\tWeb</td>"_s)) << "text inside a cell stays as it is";
 }
