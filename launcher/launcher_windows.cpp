@@ -11,6 +11,8 @@
 #include "launcher/delete_record_dialog.h"
 #include "launcher/launcher_window.h"
 #include "launcher/options_unit.h"
+#include "launcher/suggest.h"
+#include "launcher/suggest_answer_dialog.h"
 
 namespace velmora {
 
@@ -30,9 +32,10 @@ LauncherWindows::LauncherWindows()
     m_addDir = new TArvent_AddDir(m_dbManager, m_main.get());
     m_delete[1] = new DeleteRecordDialog(DatabaseKind::FeedDirectories, m_dbManager, m_main.get());
     m_delete[2] = new DeleteRecordDialog(DatabaseKind::DownloadSites, m_dbManager, m_main.get());
-    // Then the suggest window, as it is added.
+    m_suggest = new TSuggest(m_main.get());
     m_restart = new TAppRestart(m_main.get());
-    // Then the two answer dialogs of the suggest window.
+    m_suggestOk = new SuggestAnswerDialog(SuggestAnswerDialog::Answer::Sent, m_main.get());
+    m_suggestError = new SuggestAnswerDialog(SuggestAnswerDialog::Answer::Failed, m_main.get());
 
     Tvlm* main = m_main.get();
     QObject::connect(main, &Tvlm::ProgramRequested, main, guarded(StartProgramLogged));
@@ -42,6 +45,9 @@ LauncherWindows::LauncherWindows()
     QObject::connect(m_dbManager, &TDbManager::AddRequested, m_addDir, guarded([this] { m_addDir->exec(); }));
     QObject::connect(m_dbManager, &TDbManager::DeleteRequested, m_dbManager,
         guarded([this](DatabaseKind kind) { DeleteWindow(kind)->exec(); }));
+    QObject::connect(main, &Tvlm::SuggestRequested, m_suggest, guarded([this] { m_suggest->exec(); }));
+    QObject::connect(m_suggest, &TSuggest::Answered, m_suggest,
+        guarded([this](bool sent) { (sent ? m_suggestOk : m_suggestError)->exec(); }));
     QObject::connect(m_options, &TOptionsUnit::Confirmed, m_restart, guarded([this] { m_restart->exec(); }));
     QObject::connect(m_restart, &TAppRestart::RestartRequested, main, guarded([] {
         // Ends every event loop, the modal ones included, then the new

@@ -13,6 +13,8 @@ class TAppRestart;
 class TDbManager;
 class TArvent_AddDir;
 class DeleteRecordDialog;
+class TSuggest;
+class SuggestAnswerDialog;
 enum class DatabaseKind;
 
 // Created in the launcher's start order: the main window, then its dialogs.
@@ -31,6 +33,9 @@ public:
     TDbManager* DbManager() const { return m_dbManager; }
     TArvent_AddDir* AddDirWindow() const { return m_addDir; }
     DeleteRecordDialog* DeleteWindow(DatabaseKind kind) const;
+    TSuggest* SuggestWindow() const { return m_suggest; }
+    SuggestAnswerDialog* SuggestOkWindow() const { return m_suggestOk; }
+    SuggestAnswerDialog* SuggestErrorWindow() const { return m_suggestError; }
 
 private:
     std::unique_ptr<Tvlm> m_main;
@@ -39,6 +44,9 @@ private:
     TDbManager* m_dbManager = nullptr;
     TArvent_AddDir* m_addDir = nullptr;
     DeleteRecordDialog* m_delete[3] = {};
+    TSuggest* m_suggest = nullptr;
+    SuggestAnswerDialog* m_suggestOk = nullptr;
+    SuggestAnswerDialog* m_suggestError = nullptr;
 };
 
 // Starts a program of the suite; a program that cannot be started is logged.
