@@ -1,5 +1,9 @@
-// The PAD program Castrel: its names, texts and behaviour as the shared windows read them.
+// The PAD program Castrel: its traits, and the open product's values for filling and reporting.
 #include "pad/castrel_program.h"
+
+#include "pad/product_details.h"
+#include "submission/fill_plan.h"
+#include "submission/report_generator.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +58,53 @@ const ProgramTraits& CastrelTraits()
 {
     static const ProgramTraits traits = MakeCastrelTraits();
     return traits;
+}
+
+const ProgramTraits& CastrelProgram::Traits() const
+{
+    return CastrelTraits();
+}
+
+ProgramDetailsWindow* CastrelProgram::CreateDetailsWindows(QWidget* mainWindow)
+{
+    m_details = new TProductDetails(mainWindow);
+    return m_details;
+}
+
+QString CastrelProgram::ProfileName() const
+{
+    return m_details ? m_details->ProductName() : QString();
+}
+
+const FillPlan& CastrelProgram::Plan() const
+{
+    return PadFillPlan();
+}
+
+FillProfile CastrelProgram::CurrentFillProfile() const
+{
+    FillProfile profile;
+    if (!m_details)
+        return profile;
+    const ProductProfile shown = m_details->Values();
+    profile.project = m_details->ProductName();
+    // The plan reads only the PAD address; smart fill, when switched on,
+    // also gives recognised e-mail and back-link fields their own values.
+    profile.values = {
+        { u"Product"_s, profile.project },
+        { QString::fromUtf16(FillSource::PadUrl), shown.padUrl },
+        { QString::fromUtf16(FillSource::ContactEmail), shown.email },
+        { QString::fromUtf16(FillSource::LinkBackUrl), shown.backlink },
+    };
+    return profile;
+}
+
+void CastrelProgram::FillReportProfile(ReportInput& input) const
+{
+    if (!m_details)
+        return;
+    const ProductProfile shown = m_details->Values();
+    AddProductReportRows(input, { m_details->ProductName(), shown.padUrl, shown.backlink, shown.email });
 }
 
 } // namespace velmora
