@@ -247,6 +247,25 @@ TEST_F(CastrelTest, ProductThroughTheWizardFillsThePadAddressAndRecordsIntoTheCh
     EXPECT_TRUE(IsDirectorySubmitted(kitFile, u"Soft Site 2"_s));
     EXPECT_FALSE(IsDirectorySubmitted(toolFile, u"Soft Site 2"_s));
     EXPECT_EQ(FrameText("CurrentDir"), u"Soft Site 3"_s);
+
+    // Finish records the last site and opens the report, which lists the
+    // product on screen and the sites recorded in its file.
+    auto* report = m_windows->ReportWindow();
+    QStringList source;
+    WhileModal(
+        [&] {
+            EXPECT_EQ(QApplication::activeModalWidget(), report);
+            report->GenerateBtnClick();
+            source = report->BrowserSource();
+            report->reject();
+        },
+        [&] { In<QPushButton>(Frame(), "FinishBtn")->click(); });
+    EXPECT_TRUE(IsDirectorySubmitted(kitFile, u"Soft Site 3"_s));
+    const QString kitRows = source.join(u'\n');
+    for (const QString& cell : QStringList { u"<td>Kit</td>"_s, u"<td>"_s + kKitPad + u"</td>"_s,
+             u"<td>me@kit.example</td>"_s, u"<td>Soft Site 2</td>"_s, u"<td>Soft Site 3</td>"_s })
+        EXPECT_TRUE(kitRows.contains(cell)) << cell.toStdString();
+    EXPECT_FALSE(kitRows.contains(u"<td>Soft Site 0</td>"_s)) << "recorded in the other product";
 }
 
 // Idle reports fill only for a product name of two characters or more; the
