@@ -150,10 +150,12 @@ QString TProductDetails::AddProduct(const QString& name)
 
 void TProductDetails::LoadProductProfile()
 {
-    ShowValues({});
     ProfileRow* row = m_ui->ProductsBar;
+    // Read first: a name from a hand-edited list that cannot be a product's
+    // file name opens nothing, so the session never writes outside the folder.
+    const ProductProfile product = velmora::LoadProductProfile(row->ChosenName());
     row->SetOpenName(row->ChosenName());
-    ShowValues(velmora::LoadProductProfile(row->OpenName()));
+    ShowValues(product);
     OpenedProduct();
 }
 

@@ -224,6 +224,22 @@ TEST_F(ProductDetailsTest, ChoosingAProductLoadsItWithoutSavingTheOneBefore)
     EXPECT_TRUE(enabled("NextBtn"));
 }
 
+// A hand-edited list may name a file outside the products folder; choosing
+// it must not make it the open product, whose file the session would write.
+TEST_F(ProductDetailsTest, AListEntryThatLeadsOutOfTheFolderOpensNothing)
+{
+    existingProduct(u"Tool"_s, { u"me@tool"_s, u"http://tool/pad.xml"_s, u"http://tool/"_s });
+    m_data.write(u"products/list.vlm"_s, "Tool\r\n../escape\r\n");
+    m_data.write(u"escape.vlm"_s, "[Product]\r\nPadUrl=outside\r\n");
+    open();
+    choose(0);
+    choose(1);
+    EXPECT_EQ(m_window->ProductName(), u"Tool"_s);
+    EXPECT_EQ(text("PadUrl"), u"http://tool/pad.xml"_s);
+    click("UpdateBtn");
+    EXPECT_EQ(m_data.read(u"escape.vlm"_s), QByteArray("[Product]\r\nPadUrl=outside\r\n"));
+}
+
 TEST_F(ProductDetailsTest, CaptionsWithAndWithoutACatalogue)
 {
     existingProduct(u"Tool"_s, {});
