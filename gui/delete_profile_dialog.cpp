@@ -2,6 +2,7 @@
 #include "gui/delete_profile_dialog.h"
 
 #include <QMessageBox>
+#include <QPalette>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -27,6 +28,11 @@ DeleteProfileDialog::DeleteProfileDialog(ProfileRow* row, const DeleteDialogSpec
     m_ui->QuestionLabel->setText(spec.question);
     m_ui->LogoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
     setFixedSize(spec.size);
+    // The confirmation is designed on white, unlike the details window beneath it.
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
 
     connect(m_ui->YesBtn, &QPushButton::clicked, this, guarded([this] { YesBtnClick(); }));
     connect(m_ui->NoBtn, &QPushButton::clicked, this, guarded([this] { NoBtnClick(); }));
