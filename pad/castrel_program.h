@@ -1,5 +1,4 @@
-// The PAD program Castrel: its names, texts and behaviour, and the open product as the shared windows read
-// it.
+// The PAD program Castrel: its traits, and the open product as the shared windows read it.
 #pragma once
 
 #include "gui/submission_program.h"

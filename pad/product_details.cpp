@@ -128,6 +128,17 @@ void TProductDetails::FormShow()
     // The one key of this window under "ProductsDetails", with an s.
     ApplyCatalogue(this, u"ProductsDetails"_s,
         { { u"SavedProducts"_s, Text(findChild<QLabel*>(u"SavedProductsLabel"_s)) } });
+    AlignLabelColumns();
+}
+
+void TProductDetails::AlignLabelColumns()
+{
+    // The row and the group below share their label column, whatever the language.
+    int width = m_ui->ProductsBar->LabelColumnHint();
+    for (QLabel* label : { m_ui->PadFileUrlLabel, m_ui->ContactEmailLabel, m_ui->BackLinkUrlLabel })
+        width = qMax(width, label->sizeHint().width());
+    m_ui->ProductsBar->SetLabelColumnWidth(width);
+    m_ui->ProductInfoGrid->setColumnMinimumWidth(0, width);
 }
 
 void TProductDetails::CreateBtnClick()

@@ -64,6 +64,7 @@ private:
     void ShowValues(const ProductProfile& product);
     void SetProductCaption();
     void OpenedProduct();
+    void AlignLabelColumns();
 
     std::unique_ptr<Ui::TProductDetails> m_ui;
     TNewProduct* m_newProduct = nullptr;
