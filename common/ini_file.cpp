@@ -303,17 +303,26 @@ struct IniFile::Impl
             *error = file.errorString();
             return {};
         }
-        // One byte more than allowed tells a file that grew meanwhile.
-        QByteArray data = file.read(IniFile::kMaxFileSize + 1);
-        if (file.error() != QFileDevice::NoError) {
-            *error = file.errorString();
-            return {};
+        // Read in blocks up to one byte more than allowed, which tells a file
+        // that grew meanwhile: asking for the whole limit at once would set
+        // aside 64 MB for every small file.
+        QByteArray data;
+        data.reserve(qsizetype(info.size()) + 1);
+        char block[64 * 1024];
+        for (;;) {
+            const qint64 got = file.read(block, sizeof block);
+            if (got < 0) {
+                *error = file.errorString();
+                return {};
+            }
+            if (got == 0)
+                return data;
+            data.append(block, qsizetype(got));
+            if (data.size() > IniFile::kMaxFileSize) {
+                tooLarge();
+                return {};
+            }
         }
-        if (data.size() > IniFile::kMaxFileSize) {
-            tooLarge();
-            return {};
-        }
-        return data;
     }
 
     void load()

@@ -4,7 +4,10 @@
 //
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON
 //   cmake --build build-fuzz --target ini_fuzz
-//   build-fuzz/bin/ini_fuzz fuzz/corpus/ini -max_total_time=600
+//   TMPDIR=/dev/shm build-fuzz/bin/ini_fuzz fuzz/corpus/ini -max_total_time=600
+//
+// Each input is saved twice; TMPDIR on a memory file system keeps the disk's
+// syncs from setting the pace.
 
 #include <cstddef>
 #include <cstdint>
