@@ -162,9 +162,24 @@ struct Section
         return i < 0 ? nullptr : &lines[size_t(i)];
     }
 
+    // Equal when the folded keys are, as in the index. Text with surrogates
+    // is folded whole, as the index does: QString::toCaseFolded may turn a
+    // lone surrogate into U+FFFD, which Qt's case-insensitive compare does not.
     static bool Matches(const Line& l, const QString& foldedKey)
     {
-        return l.eq >= 0 && !l.deleted && l.key().compare(foldedKey, Qt::CaseInsensitive) == 0;
+        if (l.eq < 0 || l.deleted)
+            return false;
+        const QStringView key = l.key();
+        if (key.size() != foldedKey.size())
+            return false;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const QChar c = key[i];
+            if (c.isSurrogate())
+                return key.toString().toCaseFolded() == foldedKey;
+            if (c.toCaseFolded() != foldedKey[i])
+                return false;
+        }
+        return true;
     }
 };
 

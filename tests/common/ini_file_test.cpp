@@ -550,6 +550,22 @@ TEST_F(IniTest, KeysThatCouldNotBeReadBackAreRefused)
     EXPECT_EQ(IniReadString(path, u"S"_s, u"A[B];C"_s), u"1"_s);
 }
 
+TEST_F(IniTest, AKeyThatIsNotWellFormedUtf16IsFoundByEveryLookup)
+{
+    // Lone surrogates in a UTF-16 file (the fuzzer's find): the first lookup
+    // scans, later ones use the index; both must agree with the listing.
+    const char16_t raw[] = { 0x00D9, 0xD9D9, 0xD9D9, 0xD90D, 0x0300, u'x', 0xD801, 0xDC00 };
+    const QString key = QString::fromUtf16(raw, std::size(raw));
+    const QString text = u"[S]\r\n"_s + key + u"=v\r\n"_s;
+    const QString path = put(EncodeText(text, TextEncoding::Utf16LE));
+    IniFile ini(path);
+    ASSERT_EQ(ini.ReadSectionValues(u"S"_s).value(0).first, key);
+    for (const QString& asked : { key, key.toCaseFolded(), key.toUpper() }) {
+        EXPECT_EQ(IniReadString(path, u"S"_s, asked), u"v"_s);
+        EXPECT_EQ(ini.ReadString(u"S"_s, asked), u"v"_s);
+    }
+}
+
 TEST_F(IniTest, AWriterWaitsForTheLockAndGivesUpWithAClearError)
 {
     const QByteArray before = "[S]\r\nA=1\r\n";
