@@ -23,6 +23,7 @@
 #include "gui/apply_catalogue.h"
 #include "common/error.h"
 #include "common/guarded.h"
+#include "gui/catalogue_text.h"
 #include "gui/save_failure_notice.h"
 #include "common/page_rank.h"
 #include "common/settings.h"
@@ -87,6 +88,7 @@ void TBrowserFrame::BuildControls()
         { m_ui->ForwardToolBtn, QStyle::SP_ArrowForward },
         { m_ui->RefreshToolBtn, QStyle::SP_BrowserReload },
         { m_ui->StopToolBtn, QStyle::SP_BrowserStop },
+        { m_ui->FillAgainToolBtn, QStyle::SP_FileDialogContentsView },
     };
     for (const auto& [button, icon] : icons) {
         button->setIcon(QApplication::style()->standardIcon(icon));
@@ -120,6 +122,7 @@ void TBrowserFrame::BuildControls()
     connect(m_ui->ForwardToolBtn, &QToolButton::clicked, this, Handler([this] { ForwardToolBtnClick(); }));
     connect(m_ui->RefreshToolBtn, &QToolButton::clicked, this, Handler([this] { RefreshToolBtnClick(); }));
     connect(m_ui->StopToolBtn, &QToolButton::clicked, this, Handler([this] { StopToolBtnClick(); }));
+    connect(m_ui->FillAgainToolBtn, &QToolButton::clicked, this, Handler([this] { FillAgainToolBtnClick(); }));
 }
 
 void TBrowserFrame::ConnectBrowser()
@@ -262,6 +265,18 @@ void TBrowserFrame::ApplyCatalogue()
                            m_ui->PopupLabel->setText(text);
                        }});
     velmora::ApplyCatalogue(this, QStringLiteral("Browser"), entries);
+    // A text of our own: a catalogue that lacks it keeps the English one.
+    const QString fill
+        = CatalogueText(QStringLiteral("Browser"), QStringLiteral("FillAgainToolBtn"), QStringLiteral("Fill again"));
+    m_ui->FillAgainToolBtn->setToolTip(fill);
+    const QString browser = QStringLiteral("Browser");
+    m_placeText = CatalogueText(browser, QStringLiteral("SessionPosition"), QStringLiteral("%1 of %2"));
+    m_loadingText = CatalogueText(
+        browser, QStringLiteral("LoadingPage"), QStringLiteral("Loading the submission page of %1"));
+    m_recordedText = CatalogueText(browser, QStringLiteral("Recorded"), QStringLiteral("Recorded: %1"));
+    ShowSessionPlace();
+    if (m_behaviour.toolButtonCaptions)
+        m_ui->FillAgainToolBtn->setText(fill);
 }
 
 int TBrowserFrame::SessionSize() const
@@ -299,9 +314,12 @@ void TBrowserFrame::StartSession(const QList<int>& rows)
     if (rows.isEmpty())
         return;
     m_ui->DirItem->setCurrentRow(0);
+    m_ui->FillAgainToolBtn->setEnabled(true);
     const int row = CurrentRow();
     OpenAddress(m_cells(row, 6));
     m_ui->CurrentDir->setText(m_cells(row, 0));
+    ShowSessionPlace();
+    emit statusTextChanged(m_loadingText.arg(m_ui->CurrentDir->text()));
     m_ui->PrLbl->setText(QStringLiteral("?\?/10"));
     m_ui->PrPos->setValue(0);
     const bool last = rows.size() == 1;
@@ -335,10 +353,12 @@ bool TBrowserFrame::RecordOutcome()
 {
     const QString title = m_ui->CurrentDir->text();
     try {
-        if (m_ui->Submitted->isChecked())
+        if (m_ui->Submitted->isChecked()) {
             MarkDirectorySubmitted(m_program.ProfileFile(), title);
-        else if (m_ui->NotSubmitted->isChecked())
+            emit statusTextChanged(m_recordedText.arg(title));
+        } else if (m_ui->NotSubmitted->isChecked()) {
             UnmarkDirectorySubmitted(m_program.ProfileFile(), title);
+        }
     } catch (const Error& e) {
         ShowRecordError(e.message());
         return false;
@@ -397,7 +417,19 @@ void TBrowserFrame::ShowDirectory(int position)
     const int row = CurrentRow();
     OpenAddress(m_cells(row, 6));
     m_ui->CurrentDir->setText(m_cells(row, 0));
+    ShowSessionPlace();
+    emit statusTextChanged(m_loadingText.arg(m_ui->CurrentDir->text()));
     ShowStoredRank(m_cells(row, 3));
+}
+
+void TBrowserFrame::ShowSessionPlace()
+{
+    const int position = m_ui->DirItem->currentRow();
+    if (position < 0) {
+        m_ui->SessionPosition->clear();
+        return;
+    }
+    m_ui->SessionPosition->setText(m_placeText.arg(position + 1).arg(m_ui->DirItem->count()));
 }
 
 void TBrowserFrame::FinishBtnClick()
@@ -437,6 +469,14 @@ void TBrowserFrame::RefreshToolBtnClick()
 void TBrowserFrame::StopToolBtnClick()
 {
     StopBrowser();
+}
+
+void TBrowserFrame::FillAgainToolBtnClick()
+{
+    // The same rule as the fill after a load: a session and a profile.
+    if (CurrentPosition() < 0 || m_program.ProfileName().size() < 2)
+        return;
+    m_program.AutoFillPage(m_page);
 }
 
 void TBrowserFrame::StopBrowser()

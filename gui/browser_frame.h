@@ -64,6 +64,9 @@ public:
     void ForwardToolBtnClick();
     void RefreshToolBtnClick();
     void StopToolBtnClick();
+    // Runs the fill once more on the page on screen (forms a page script
+    // built after the load stay empty otherwise).
+    void FillAgainToolBtnClick();
     // Stops loading and ends a wait in progress (Home, the Stop tool button).
     void StopBrowser();
 
@@ -110,6 +113,8 @@ private:
     void ConnectBrowser();
     void WatchInput(QWidget* widget);
     void ShowDirectory(int position);
+    // "N of M" beside the directory's title.
+    void ShowSessionPlace();
     void ShowStoredRank(const QString& cell);
     bool RecordOutcome();
     void ShowRecordError(const QString& message);
@@ -131,6 +136,9 @@ private:
     QTimer* m_timer = nullptr;
 
     QString m_popupText;
+    QString m_placeText = QStringLiteral("%1 of %2");
+    QString m_loadingText = QStringLiteral("Loading the submission page of %1");
+    QString m_recordedText = QStringLiteral("Recorded: %1");
     bool m_loading = false;
     std::optional<quint32> m_lastUserAction;
     QList<QEventLoop*> m_waits;

@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QStyle>
 
 #include "common/catalogue.h"
@@ -24,6 +25,7 @@ ProfileRow::ProfileRow(QWidget* parent)
     m_ui->UpdateBtn->hide();
 
     connect(m_ui->NameEdit, &QLineEdit::textChanged, this, guarded([this] { NameEditChanged(); }));
+    m_ui->NameEdit->installEventFilter(this);
     connect(m_ui->CreateBtn, &QPushButton::clicked, this, &ProfileRow::createClicked);
     // activated: only the user's choice, not the row's own setCurrentIndex.
     connect(m_ui->ProfileList, &QComboBox::activated, this, &ProfileRow::profileChosen);
@@ -33,6 +35,20 @@ ProfileRow::ProfileRow(QWidget* parent)
 }
 
 ProfileRow::~ProfileRow() = default;
+
+bool ProfileRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->NameEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Consumed either way: the dialog's default button must not act.
+            if (m_ui->CreateBtn->isEnabled())
+                m_ui->CreateBtn->click();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
 
 void ProfileRow::Setup(const ProfileStore& store, const ProfileRowSpec& spec)
 {

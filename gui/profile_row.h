@@ -122,6 +122,10 @@ signals:
     // The refusal of a typed name, and an empty text once the name is edited.
     void nameMessageChanged(const QString& message);
 
+protected:
+    // Enter in the name edit creates the profile, as the Create button does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void NameEditChanged();
     void PlaceCreateInListRow();

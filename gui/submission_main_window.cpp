@@ -150,6 +150,7 @@ void SubmissionMainWindow::SetIcons()
     m_ui->Refresh1->setIcon(CommandIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
     m_ui->Stop1->setIcon(CommandIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
     m_ui->Forward1->setIcon(CommandIcon(QStringLiteral("go-next"), QStyle::SP_ArrowForward));
+    m_ui->FillAgain1->setIcon(CommandIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogContentsView));
 }
 
 void SubmissionMainWindow::ConnectCommands()
@@ -168,10 +169,13 @@ void SubmissionMainWindow::ConnectCommands()
     on(m_ui->ReportTool, [this] { ReportClick(); });
     on(m_ui->GenerateSubmissionReport1, [this] { ReportClick(); });
     on(m_ui->Exit1, [this] { close(); });
+    // The desktop's usual quit key as well as the design's own.
+    m_ui->Exit1->setShortcuts({ m_ui->Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q) });
     on(m_ui->Back1, [this] { BrowserFrame()->BackToolBtnClick(); });
     on(m_ui->Forward1, [this] { BrowserFrame()->ForwardToolBtnClick(); });
     on(m_ui->Refresh1, [this] { BrowserFrame()->RefreshToolBtnClick(); });
     on(m_ui->Stop1, [this] { BrowserFrame()->StopToolBtnClick(); });
+    on(m_ui->FillAgain1, [this] { BrowserFrame()->FillAgainToolBtnClick(); });
     m_ui->SmartFill1->setChecked(m_program.SmartFill());
     // A choice that cannot be saved still holds for this run; the log says why.
     connect(m_ui->SmartFill1, &QAction::toggled, this, guarded([this](bool on) { m_program.SetSmartFill(on); }));
@@ -462,6 +466,8 @@ void SubmissionMainWindow::ApplyCatalogue()
             { QStringLiteral("Forward1"), Item(m_ui->Forward1) },
             { QStringLiteral("SmartFill1"), Item(m_ui->SmartFill1) },
         });
+    // Texts of our own: a catalogue that lacks them keeps the English ones.
+    m_ui->FillAgain1->setText(CatalogueText(t.section, QStringLiteral("FillAgain1"), QStringLiteral("Fill again")));
     m_shown = true;
     if (m_browserFrame)
         m_browserFrame->ApplyCatalogue();

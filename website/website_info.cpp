@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPointer>
@@ -128,7 +130,21 @@ void TWebsiteInfo::ConnectHandlers()
 
 bool TWebsiteInfo::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::KeyPress) {
+        // Enter in the title or description box adds it, as its button does.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const std::pair<QLineEdit*, QToolButton*> adders[] = {
+            { m_ui->WebsiteTitle, m_ui->AddTitleBtn },
+            { m_ui->WebsiteDescription, m_ui->AddDescBtn },
+        };
+        for (const auto& [edit, button] : adders) {
+            if (watched == edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                if (button->isEnabled())
+                    button->click();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonPress) {
         for (QLineEdit* edit : std::as_const(m_savingEdits)) {
             if (watched == edit && edit->isEnabled())
                 guarded([this] { ProfileEditClick(); })();

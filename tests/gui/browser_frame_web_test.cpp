@@ -303,6 +303,26 @@ TEST_F(BrowserFrameTest, ThreeDirectorySessionRecordsEveryOutcomeIncludingTheLas
     EXPECT_EQ(frame.CurrentPosition(), 2); // Finish leaves the session where it is
 }
 
+// A form a page script builds after the load stays empty until the fill runs
+// again: Fill again runs the plan once more on the page on screen.
+TEST_F(BrowserFrameTest, FillAgainRunsTheFillOnThePageOnScreen)
+{
+    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    TBrowserFrame& frame = MakeFrame();
+    EXPECT_FALSE(Enabled("FillAgainToolBtn")) << "no session, nothing to fill";
+    frame.StartSession({0, 1});
+    ASSERT_TRUE(WaitIdle());
+    const int fills = m_host.program.fills;
+    Find<QToolButton>("FillAgainToolBtn")->click();
+    EXPECT_EQ(m_host.program.fills, fills + 1);
+    EXPECT_EQ(frame.CurrentPosition(), 0) << "the session stays where it is";
+
+    m_host.program.profileName.clear();
+    Find<QToolButton>("FillAgainToolBtn")->click();
+    EXPECT_EQ(m_host.program.fills, fills + 1) << "no profile, no fill";
+}
+
 TEST_F(BrowserFrameTest, RecordThatCannotBeWrittenKeepsTheSessionInPlace)
 {
     m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),

@@ -315,6 +315,27 @@ TEST_F(WebsiteInfoTest, CreateWritesTheOpenProfileBeforeEmptyingTheFields)
     EXPECT_TRUE(text("AuthorName").isEmpty());
 }
 
+TEST_F(WebsiteInfoTest, EnterCreatesTheProfileAndAddsTitlesAndDescriptions)
+{
+    open();
+    typeInto("arventName", u"ab"_s);
+    QTest::keyClick(edit("arventName"), Qt::Key_Return);
+    EXPECT_TRUE(m_window->ProjectName().isEmpty()) << "too short: Enter does what Create would, nothing";
+    EXPECT_TRUE(m_window->isVisible()) << "Enter never reaches the window's buttons";
+    QTest::keyClicks(edit("arventName"), u"c"_s);
+    QTest::keyClick(edit("arventName"), Qt::Key_Enter);
+    EXPECT_EQ(m_window->ProjectName(), u"abc"_s);
+
+    typeInto("WebsiteTitle", u"Tea"_s);
+    QTest::keyClick(edit("WebsiteTitle"), Qt::Key_Return);
+    typeInto("WebsiteDescription", u"Herbal teas"_s);
+    QTest::keyClick(edit("WebsiteDescription"), Qt::Key_Return);
+    EXPECT_EQ(entries("TitleList"), QStringList { u"Tea"_s });
+    EXPECT_EQ(entries("DescriptionList"), QStringList { u"Herbal teas"_s });
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_main.selectionsOpened, 0) << "Enter is not Next";
+}
+
 TEST_F(WebsiteInfoTest, LoadDiscardsUnsavedEdits)
 {
     existingProfile(u"First"_s, Sample(u"Ana"_s, { u"T1"_s }, {}));
