@@ -490,13 +490,16 @@ TEST_F(SuiteSmokeTest, CastrelSubmitsAProductToThreeDirectories)
         = { { Step::Wait, u"CreateBtn"_s }, { Step::Click, u"CreateBtn"_s }, { Step::Wait, u"ProductName"_s },
             { Step::Type, u"ProductName"_s, u"Tea Timer"_s }, { Step::Click, u"AddBtn"_s } },
         .profileFile = u"products/Tea Timer.vlm"_s,
+        // A product's fields reach its file through Update (or Next).
         .describe = { { Step::Type, u"PadUrl"_s, m_server.url(u"/pad.xml"_s) },
             { Step::Type, u"ContactEmail"_s, u"ana@tea.example"_s },
-            { Step::Type, u"LinkBackUrl"_s, u"http://tea.example/"_s } },
+            { Step::Type, u"LinkBackUrl"_s, u"http://tea.example/"_s }, { Step::Click, u"UpdateBtn"_s } },
+        // The selection window keeps the website program's control names.
         .selection = u"TSelectSites"_s,
-        .notSubmitted = u"SelectNotSubSites"_s,
+        .notSubmitted = u"SelectDirNotSubRadio"_s,
+        // Every field the PAD plan knows gets the PAD address, "email" included.
         .fillField = u"email"_s,
-        .fillValue = u"ana@tea.example"_s });
+        .fillValue = m_server.url(u"/pad.xml"_s) });
 }
 
 TEST_F(SuiteSmokeTest, ElvanePingsAndSubmitsToIndexNow)
