@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "suite_registry.h"
+
 namespace velmora {
 
 namespace {
@@ -34,13 +36,16 @@ QString GetProgramFolder()
 void EnsureDataFolder()
 {
     const QString data = GetDataFolder();
+    const QList<SuiteProgram> programs = SubmissionPrograms();
     QDir dir;
-    for (const char* sub : {"db", "arvent", "feed", "products", "Downloads"})
-        dir.mkpath(data + QLatin1String(sub));
-    const QString shipped = GetProgramFolder() + QStringLiteral("db/");
-    for (const char* name : {"Arvent.csv", "Brisel.csv", "Castrel.csv"}) {
-        const QString target = data + QStringLiteral("db/") + QLatin1String(name);
-        const QString source = shipped + QLatin1String(name);
+    dir.mkpath(data + QStringLiteral("db"));
+    for (const SuiteProgram& program : programs)
+        dir.mkpath(data + program.profileFolder);
+    dir.mkpath(data + QStringLiteral("Downloads"));
+    // The shipped databases lie in the program folder under the same names.
+    for (const SuiteProgram& program : programs) {
+        const QString target = data + program.database;
+        const QString source = GetProgramFolder() + program.database;
         if (!QFile::exists(target) && QFile::exists(source))
             QFile::copy(source, target);
     }

@@ -12,9 +12,10 @@ QString GetDataFolder();
 // endpoints.ini and the shipped databases lie here.
 QString GetProgramFolder();
 
-// Creates the data folder with "db", "arvent", "feed", "products" and
-// "Downloads" when missing, and copies each shipped database from the program
-// folder's "db" where the data folder has none. Never overwrites.
+// Creates the data folder with "db", the submission programs' profile folders
+// (suite registry) and "Downloads" when missing, and copies each shipped
+// database from the program folder's "db" where the data folder has none.
+// Never overwrites.
 void EnsureDataFolder();
 
 } // namespace velmora

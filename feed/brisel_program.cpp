@@ -1,6 +1,8 @@
 // The feed program Brisel: its names, texts and behaviour as the shared windows read them.
 #include "feed/brisel_program.h"
 
+#include "common/suite_registry.h"
+
 #include "feed/feed_details.h"
 #include "submission/fill_plan.h"
 #include "submission/report_generator.h"
@@ -16,8 +18,9 @@ ProgramTraits MakeBriselTraits()
     ProgramTraits t;
     t.applicationTitle = u"Brisel"_s;
     t.captionName = u"Brisel"_s;
-    t.databaseFile = u"db/Brisel.csv"_s;
-    t.profileFolder = u"feed/"_s;
+    const SuiteProgram& suite = SuiteProgramOf(SuiteProgramId::Brisel);
+    t.databaseFile = suite.database;
+    t.profileFolder = suite.profileFolder;
     t.reportWindowName = u"TBriselSubmissionReport"_s;
     t.reportWindowSection = u"Arvent_SubmissionReport"_s;
     t.reportLabelSection = u"Brisel_SubmissionReport"_s;

@@ -21,6 +21,7 @@
 #include <QWebEngineView>
 
 #include "gui/apply_catalogue.h"
+#include "gui/directory_list_column.h"
 #include "common/error.h"
 #include "common/guarded.h"
 #include "gui/catalogue_text.h"
@@ -316,8 +317,8 @@ void TBrowserFrame::StartSession(const QList<int>& rows)
     m_ui->DirItem->setCurrentRow(0);
     m_ui->FillAgainToolBtn->setEnabled(true);
     const int row = CurrentRow();
-    OpenAddress(m_cells(row, 6));
-    m_ui->CurrentDir->setText(m_cells(row, 0));
+    OpenAddress(m_cells(row, ListSubmitForm));
+    m_ui->CurrentDir->setText(m_cells(row, ListTitle));
     ShowSessionPlace();
     emit statusTextChanged(m_loadingText.arg(m_ui->CurrentDir->text()));
     m_ui->PrLbl->setText(QStringLiteral("?\?/10"));
@@ -326,7 +327,7 @@ void TBrowserFrame::StartSession(const QList<int>& rows)
     m_ui->NextBtn->setEnabled(!last);
     m_ui->StopBtn->setEnabled(!last);
     m_ui->FinishBtn->setEnabled(last);
-    ShowStoredRank(m_cells(row, 3));
+    ShowStoredRank(m_cells(row, ListPageRank));
     if (m_behaviour.lookupFirstLiveRank)
         LookupLiveRank();
 }
@@ -415,11 +416,11 @@ void TBrowserFrame::ShowDirectory(int position)
 {
     m_ui->DirItem->setCurrentRow(position);
     const int row = CurrentRow();
-    OpenAddress(m_cells(row, 6));
-    m_ui->CurrentDir->setText(m_cells(row, 0));
+    OpenAddress(m_cells(row, ListSubmitForm));
+    m_ui->CurrentDir->setText(m_cells(row, ListTitle));
     ShowSessionPlace();
     emit statusTextChanged(m_loadingText.arg(m_ui->CurrentDir->text()));
-    ShowStoredRank(m_cells(row, 3));
+    ShowStoredRank(m_cells(row, ListPageRank));
 }
 
 void TBrowserFrame::ShowSessionPlace()
@@ -546,7 +547,7 @@ TBrowserFrame::NewWindowResult TBrowserFrame::BrowserNewWindow(quint32 userActio
 void TBrowserFrame::LookupLiveRank()
 {
     m_ui->PrPos->setMaximum(10);
-    const QString address = m_cells(CurrentRow(), 1);
+    const QString address = m_cells(CurrentRow(), ListUrl);
     const std::optional<int> rank = LookupRank(address);
     if (!rank)
         return;

@@ -5,6 +5,7 @@
 
 #include "common/data_folder.h"
 #include "common/guarded.h"
+#include "common/suite_registry.h"
 #include "gui/details_window.h"
 #include "gui/error_policy.h"
 #include "gui/select_directories.h"
@@ -77,7 +78,7 @@ int RunSubmissionProgram(int argc, char** argv, SubmissionProgram& program)
         if (!windows.MainWindow()->LauncherRequested())
             return result;
     }
-    StartSuiteProgram(QStringLiteral("Velmora"));
+    StartSuiteProgram(SuiteProgramOf(SuiteProgramId::Velmora).name);
     return result;
 }
 

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "gui/directory_list_column.h"
+
 class QTableView;
 
 namespace Ui {
@@ -18,18 +20,6 @@ namespace velmora {
 class DirectoryListModel;
 class DirectoryTable; // submission/directory_table.h
 class SubmissionProgram;
-
-// Columns of the directory list, as other windows read its cells.
-enum DirectoryListColumn : int {
-    ListTitle = 0,
-    ListUrl = 1,
-    ListLanguage = 2,
-    ListPageRank = 3,
-    ListType = 4,
-    ListRegistration = 5,
-    ListSubmitForm = 6, // hidden
-    ListColumnCount = 7
-};
 
 // The directory selection window: the whole database as a list with check
 // boxes, quick and filtered selections, and Next starting the session.

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "common/data_folder.h"
+#include "common/suite_registry.h"
 
 namespace velmora {
 
@@ -15,10 +16,8 @@ bool OpenAddress(const QString& address)
 
 bool StartSuiteProgram(const QString& name)
 {
-    static const QStringList known = {QStringLiteral("Velmora"), QStringLiteral("Arvent"),
-        QStringLiteral("Brisel"), QStringLiteral("Castrel"), QStringLiteral("Elvane"),
-        QStringLiteral("Dunmere")};
-    if (!known.contains(name))
+    const SuiteProgram* known = FindSuiteProgram(name);
+    if (!known || known->name != name)
         return false;
 #ifdef Q_OS_WIN
     const QString program = GetProgramFolder() + name + QStringLiteral(".exe");

@@ -8,7 +8,8 @@ namespace velmora {
 bool OpenAddress(const QString& address);
 
 // Starts a program of the suite ("Velmora", "Arvent", ...) from the program
-// folder without waiting for it. Only names of the suite are accepted.
+// folder without waiting for it. Only names of the suite registry, spelt as
+// there, are accepted.
 bool StartSuiteProgram(const QString& name);
 
 } // namespace velmora

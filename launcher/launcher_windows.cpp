@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "common/guarded.h"
+#include "common/suite_registry.h"
 #include "gui/shell.h"
 #include "launcher/add_directory_dialog.h"
 #include "launcher/app_restart.h"
@@ -53,7 +54,7 @@ LauncherWindows::LauncherWindows()
         // Ends every event loop, the modal ones included, then the new
         // launcher starts while this one winds down.
         QCoreApplication::exit(0);
-        StartProgramLogged(QStringLiteral("Velmora"));
+        StartProgramLogged(SuiteProgramOf(SuiteProgramId::Velmora).name);
     }));
 }
 

@@ -1,6 +1,7 @@
 // The PAD program Castrel: its traits, and the open product's values for filling and reporting.
 #include "pad/castrel_program.h"
 
+#include "common/suite_registry.h"
 #include "pad/product_details.h"
 #include "submission/fill_plan.h"
 #include "submission/report_generator.h"
@@ -16,8 +17,9 @@ ProgramTraits MakeCastrelTraits()
     ProgramTraits t;
     t.applicationTitle = u"Castrel 5"_s;
     t.captionName = u"Castrel"_s;
-    t.databaseFile = u"db/Castrel.csv"_s;
-    t.profileFolder = u"products/"_s;
+    const SuiteProgram& suite = SuiteProgramOf(SuiteProgramId::Castrel);
+    t.databaseFile = suite.database;
+    t.profileFolder = suite.profileFolder;
     t.reportWindowName = u"TCastrelSubmissionReport"_s;
     t.reportWindowSection = u"Arvent_SubmissionReport"_s;
     t.reportLabelSection = u"Castrel_SubmissionReport"_s;

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "common/ini_file.h"
+#include "common/suite_registry.h"
 #include "submission/profile_store.h"
 
 using namespace Qt::StringLiterals;
@@ -61,7 +62,8 @@ QStringList ReadDescriptions(const IniFile& ini)
 
 const ProfileStore& FeedProfileStore()
 {
-    static const ProfileStore store(u"feed/"_s, u"list.vlm"_s);
+    static const SuiteProgram& suite = SuiteProgramOf(SuiteProgramId::Brisel);
+    static const ProfileStore store(suite.profileFolder, suite.profileListName);
     return store;
 }
 

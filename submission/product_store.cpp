@@ -2,6 +2,7 @@
 #include "submission/product_store.h"
 
 #include "common/ini_file.h"
+#include "common/suite_registry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +19,8 @@ const QString kBacklink = u"Backlink"_s;
 
 const ProfileStore& ProductStore()
 {
-    static const ProfileStore store(u"products/"_s, u"list.vlm"_s);
+    static const SuiteProgram& suite = SuiteProgramOf(SuiteProgramId::Castrel);
+    static const ProfileStore store(suite.profileFolder, suite.profileListName);
     return store;
 }
 

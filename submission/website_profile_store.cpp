@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "common/ini_file.h"
+#include "common/suite_registry.h"
 #include "submission/profile_store.h"
 
 using namespace Qt::StringLiterals;
@@ -88,7 +89,8 @@ QStringList ReadNumbered(const IniFile& ini, const QString& prefix, const QStrin
 
 const ProfileStore& WebsiteProfileStore()
 {
-    static const ProfileStore store(u"arvent/"_s, u"profiles.vlm"_s);
+    static const SuiteProgram& suite = SuiteProgramOf(SuiteProgramId::Arvent);
+    static const ProfileStore store(suite.profileFolder, suite.profileListName);
     return store;
 }
 

@@ -1,6 +1,8 @@
 // ArventProgram: the website program's traits and its hooks on the website details window.
 #include "website/arvent_program.h"
 
+#include "common/suite_registry.h"
+
 #include "submission/fill_plan.h"
 #include "submission/report_generator.h"
 #include "website/website_info.h"
@@ -14,8 +16,9 @@ ProgramTraits MakeArventTraits()
     ProgramTraits t;
     t.applicationTitle = QStringLiteral("Arvent");
     t.captionName = QStringLiteral("Arvent");
-    t.databaseFile = QStringLiteral("db/Arvent.csv");
-    t.profileFolder = QStringLiteral("arvent/");
+    const SuiteProgram& suite = SuiteProgramOf(SuiteProgramId::Arvent);
+    t.databaseFile = suite.database;
+    t.profileFolder = suite.profileFolder;
     t.reportWindowName = QStringLiteral("TArventSubmissionReport");
     t.reportWindowSection = QStringLiteral("Arvent_SubmissionReport");
     t.reportLabelSection = QStringLiteral("SubmissionReport");

@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "common/data_folder.h"
+#include "common/suite_registry.h"
 #include "common/guarded.h"
 #include "common/settings.h"
 #include "engine_submit/dunmere.h"
@@ -12,7 +13,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Dunmere"));
+    QApplication::setApplicationName(velmora::SuiteProgramOf(velmora::SuiteProgramId::Dunmere).name);
     QApplication::setApplicationDisplayName(QStringLiteral("Dunmere "));
     // Dunmere shows the message of an error a handler raises.
     velmora::SetErrorPolicy(velmora::ErrorPolicy::ShowMessage);
@@ -31,6 +32,6 @@ int main(int argc, char** argv)
         launcher = window.LauncherRequested();
     }
     if (launcher)
-        velmora::StartSuiteProgram(QStringLiteral("Velmora"));
+        velmora::StartSuiteProgram(velmora::SuiteProgramOf(velmora::SuiteProgramId::Velmora).name);
     return result;
 }

@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "common/data_folder.h"
+#include "common/suite_registry.h"
 #include "common/guarded.h"
 #include "gui/error_policy.h"
 #include "gui/shell.h"
@@ -11,7 +12,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Elvane"));
+    QApplication::setApplicationName(velmora::SuiteProgramOf(velmora::SuiteProgramId::Elvane).name);
     QApplication::setApplicationDisplayName(QStringLiteral("Elvane 5 Master"));
     velmora::SetErrorPolicy(velmora::ErrorPolicy::Log);
     velmora::EnsureDataFolder();
@@ -27,6 +28,6 @@ int main(int argc, char** argv)
         launcher = window.LauncherRequested();
     }
     if (launcher)
-        velmora::StartSuiteProgram(QStringLiteral("Velmora"));
+        velmora::StartSuiteProgram(velmora::SuiteProgramOf(velmora::SuiteProgramId::Velmora).name);
     return result;
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "common/data_folder.h"
+#include "common/suite_registry.h"
 #include "gui/error_policy.h"
 #include "launcher/launcher_window.h"
 #include "launcher/launcher_windows.h"
@@ -9,7 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationName(velmora::SuiteProgramOf(velmora::SuiteProgramId::Velmora).name);
     // Errors in handlers are logged and dropped; the launcher carries on.
     velmora::SetErrorPolicy(velmora::ErrorPolicy::Log);
     velmora::EnsureDataFolder();

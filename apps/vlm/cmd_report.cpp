@@ -6,6 +6,7 @@
 #include "common/data_folder.h"
 #include "common/error.h"
 #include "common/printable_text.h"
+#include "common/suite_registry.h"
 #include "submission/submission_record.h"
 #include "submission/directory_table.h"
 #include "submission/feed_profile_store.h"
@@ -46,7 +47,8 @@ int Run(const QStringList& args)
     }
     if (program.isEmpty() || profile.isEmpty() || out.isEmpty())
         return Usage(u"--program, --profile and --out are required"_s);
-    if (program != u"arvent" && program != u"brisel" && program != u"castrel")
+    const SuiteProgram* suite = FindSuiteProgram(program);
+    if (!suite || suite->key != program || suite->database.isEmpty())
         return Usage(u"unknown program "_s + PrintableText(program));
 
     // The name becomes part of a path: only a name the program itself could
@@ -55,8 +57,8 @@ int Run(const QStringList& args)
         vlm::Err(u"invalid profile name: "_s + PrintableText(profile) + u'\n');
         return vlm::Failed;
     }
-    const bool product = program == u"castrel";
-    const bool feed = program == u"brisel";
+    const bool product = suite->id == SuiteProgramId::Castrel;
+    const bool feed = suite->id == SuiteProgramId::Brisel;
     const QString profileFile = product ? ProductStore().ProfileFile(profile)
         : feed                          ? FeedProfileStore().ProfileFile(profile)
                                         : WebsiteProfileFile(profile);
@@ -77,7 +79,7 @@ int Run(const QStringList& args)
         AddWebsiteReportRows(input, WebsiteReportValuesOf(profile, LoadWebsiteProfile(profile), profileFile));
     }
     DirectoryTable table;
-    table.Open(GetDataFolder() + (product ? u"db/Castrel.csv"_s : feed ? u"db/Brisel.csv"_s : u"db/Arvent.csv"_s));
+    table.Open(GetDataFolder() + suite->database);
     input.directories = ReportDirectoryRows(table, SubmittedSet::Load(profileFile));
     StampReportNow(input);
     AtomicSave(out, JoinReport(BuildReportLines(input)).toUtf8());

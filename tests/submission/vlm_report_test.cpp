@@ -114,6 +114,9 @@ TEST(VlmReport, RefusesWhatItCannotReport)
         {{u"--program"_s, u"arvent"_s, u"--profile"_s, u"../../etc/passwd"_s, u"--out"_s, out}, 1},
         {{u"--program"_s, u"arvent"_s, u"--profile"_s, u"demo"_s}, 2},
         {{u"--program"_s, u"other"_s, u"--profile"_s, u"demo"_s, u"--out"_s, out}, 2},
+        // Only the lower-case key of a program that owns a database.
+        {{u"--program"_s, u"Arvent"_s, u"--profile"_s, u"demo"_s, u"--out"_s, out}, 2},
+        {{u"--program"_s, u"velmora"_s, u"--profile"_s, u"demo"_s, u"--out"_s, out}, 2},
         {{u"--program"_s, u"arvent"_s, u"--profile"_s}, 2},
         {{u"--program"_s, u"castrel"_s, u"--profile"_s, u"missing"_s, u"--out"_s, out}, 1},
         {{u"--program"_s, u"brisel"_s, u"--profile"_s, u"missing"_s, u"--out"_s, out}, 1},
