@@ -15,8 +15,8 @@
 #include "common/error.h"
 #include "common/file_lock.h"
 #include "common/ini_file.h"
-#include "submission/submission_record.h"
 #include "submission/directory_table.h"
+#include "submission/submission_record.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -143,8 +143,11 @@ TEST(InterruptedSave, KilledWritersLeaveOldOrNewFiles)
     EXPECT_GT(ini, 10) << "the writers hardly wrote (a lock left by a killed writer not taken over?)";
     RecordProperty("versions", ini);
     RecordProperty("killsBetweenFiles", inside);
-    printf(
-        "versions written: %d, kills between two files of one version: %d, leftover temporary files: %lld\n",
-        ini, inside,
-        static_cast<long long>(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() - 3));
+    QStringList leftover = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    leftover.removeOne(u"settings.ini"_s);
+    leftover.removeOne(u"profile.vlm"_s);
+    leftover.removeOne(u"db.csv"_s);
+    printf("versions written: %d, kills between two files of one version: %d, files left beside them: %lld "
+           "(%s)\n",
+        ini, inside, static_cast<long long>(leftover.size()), qPrintable(leftover.join(u", "_s)));
 }
