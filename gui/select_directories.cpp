@@ -5,6 +5,8 @@
 #include <functional>
 
 #include <QAbstractTableModel>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 
 #include "gui/apply_catalogue.h"
 #include "common/guarded.h"
+#include "gui/catalogue_text.h"
 #include "submission/submission_record.h"
 #include "submission/directory_selection.h"
 #include "submission/directory_table.h"
@@ -40,6 +43,41 @@ template <typename F> auto Handler(F f)
 {
     return guarded([f](auto&&...) { f(); });
 }
+
+// The list as shown: the title and address filter, and numeric order for
+// the page rank.
+class DirectoryListView final : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void SetSearch(const QString& text)
+    {
+        m_search = text;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        if (m_search.isEmpty())
+            return true;
+        for (int column : { int(ListTitle), int(ListUrl) }) {
+            if (sourceModel()->index(row, column, parent).data().toString().contains(m_search, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        if (left.column() == ListPageRank)
+            return left.data().toString().trimmed().toInt() < right.data().toString().trimmed().toInt();
+        return QString::localeAwareCompare(left.data().toString(), right.data().toString()) < 0;
+    }
+
+private:
+    QString m_search;
+};
 
 } // namespace
 
@@ -237,10 +275,21 @@ void TSelectDirectories::BuildControls()
 
     m_list = m_ui->DirectoryList;
     m_model = new DirectoryListModel(*m_table, this);
-    m_list->setModel(m_model);
+    m_view = new DirectoryListView(this);
+    m_view->setSourceModel(m_model);
+    m_list->setModel(m_view);
+    // Database order until the user clicks a column's caption.
+    m_list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_list->setSortingEnabled(true);
+    m_list->horizontalHeader()->setSortIndicatorShown(true);
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
-    setFixedSize(858, 482);
+    // Resizable: the list takes the room, the selection panel keeps its width.
+    resize(858, 482);
+    setMinimumSize(760, 420);
+    setSizeGripEnabled(true);
+    connect(m_ui->SearchEdit, &QLineEdit::textChanged, this,
+        Handler([this] { SearchChanged(m_ui->SearchEdit->text()); }));
 
     connect(m_ui->SelectNoneRadio, &QRadioButton::clicked, this, Handler([this] { SelectNone(); }));
     connect(
@@ -350,6 +399,9 @@ void TSelectDirectories::FormShow()
             { QStringLiteral("ListRegistration"), Column(m_list, ListRegistration) },
         });
     m_ui->Total->setText(QString::number(rows));
+    m_ui->SearchEdit->setPlaceholderText(CatalogueText(m_program.Traits().selection.section,
+        QStringLiteral("SearchEdit"), QStringLiteral("Search by title or address")));
+    ApplyNextRule();
 }
 
 void TSelectDirectories::ApplyNextRule()
@@ -357,6 +409,16 @@ void TSelectDirectories::ApplyNextRule()
     const int count = m_model->CheckedCount();
     m_ui->Selected->setText(QString::number(count));
     m_ui->NextBtn->setEnabled(count >= 2);
+    // Why Next is off, beside it.
+    m_ui->NextReason->setText(count >= 2 ? QString()
+                                         : CatalogueText(m_program.Traits().selection.section,
+                                               QStringLiteral("NextNeedsTwo"),
+                                               QStringLiteral("Tick at least two directories for a session")));
+}
+
+void TSelectDirectories::SearchChanged(const QString& text)
+{
+    static_cast<DirectoryListView*>(m_view)->SetSearch(text.trimmed());
 }
 
 void TSelectDirectories::EnableFilterLists(bool notSubmittedGroup, bool allGroup)

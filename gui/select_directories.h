@@ -9,6 +9,7 @@
 
 #include "gui/directory_list_column.h"
 
+class QSortFilterProxyModel;
 class QTableView;
 
 namespace Ui {
@@ -72,6 +73,7 @@ private:
     void NextBtnClick();
     void DirectoryListClick();
     void ApplyNextRule();
+    void SearchChanged(const QString& text);
     void EnableFilterLists(bool notSubmittedGroup, bool allGroup);
     void BuildControls();
     void Select(int kind); // a SelectionKind
@@ -80,6 +82,9 @@ private:
     SubmissionProgram& m_program;
     std::unique_ptr<DirectoryTable> m_table;
     DirectoryListModel* m_model = nullptr;
+    // What the list shows: sorted and filtered by the user; the checks, the
+    // counts and the session always work on the model in database order.
+    QSortFilterProxyModel* m_view = nullptr;
     QTableView* m_list = nullptr;
     bool m_fillingLists = false;
 };

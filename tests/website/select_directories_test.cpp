@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -20,6 +21,7 @@
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -299,3 +301,52 @@ TEST_F(SelectionTest, MissingOrEmptyDatabaseChecksNothing)
     EXPECT_FALSE(NextEnabled());
 }
 
+
+// Sorting and the search change only what the list shows: the checks, the
+// count and the session keep database order and cover hidden rows too.
+TEST_F(SelectionTest, SortingAndSearchChangeOnlyTheView)
+{
+    Open({ { "Zeta Links", "English", "3", "free", "False" }, { "Alpha Web", "English", "10", "free", "False" },
+        { "Mid Index", "German", "2", "paid", "True" } });
+    auto* view = Find<QTableView>("DirectoryList");
+    const auto shownTitles = [view] {
+        QStringList titles;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            titles << view->model()->index(r, ListTitle).data().toString();
+        return titles;
+    };
+    EXPECT_EQ(shownTitles(), (QStringList { u"Zeta Links"_s, u"Alpha Web"_s, u"Mid Index"_s })) << "database order";
+    EXPECT_FALSE(Text("NextReason").isEmpty()) << "Next is off and says why";
+
+    view->sortByColumn(ListPageRank, Qt::AscendingOrder);
+    EXPECT_EQ(shownTitles(), (QStringList { u"Mid Index"_s, u"Zeta Links"_s, u"Alpha Web"_s })) << "ranks as numbers";
+    view->sortByColumn(ListTitle, Qt::AscendingOrder);
+    EXPECT_EQ(shownTitles(), (QStringList { u"Alpha Web"_s, u"Mid Index"_s, u"Zeta Links"_s }));
+
+    Tick(0); // Alpha Web, database row 1
+    Tick(2); // Zeta Links, database row 0
+    EXPECT_EQ(window->CheckedRows(), (QList<int> { 0, 1 }));
+    EXPECT_EQ(Text("Selected"), u"2"_s);
+    EXPECT_TRUE(NextEnabled());
+    EXPECT_TRUE(Text("NextReason").isEmpty());
+
+    // The search matches the title or the address, in any case.
+    QTest::keyClicks(Find<QLineEdit>("SearchEdit"), u"MID"_s);
+    EXPECT_EQ(shownTitles(), QStringList { u"Mid Index"_s });
+    Find<QLineEdit>("SearchEdit")->setText(u"d0.example"_s);
+    EXPECT_EQ(shownTitles(), QStringList { u"Zeta Links"_s });
+    EXPECT_EQ(Text("Selected"), u"2"_s) << "hidden ticks still count";
+    Click("SelectAllDirectoriesRadio");
+    EXPECT_EQ(Text("Selected"), u"3"_s) << "quick selections tick hidden rows too";
+
+    // The window can be made larger, and the list takes the room.
+    const int listWidth = view->width();
+    window->resize(1100, 640);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(1100, 640));
+    EXPECT_GT(view->width(), listWidth);
+    test::SaveShot(window.get(), u"select_directories_resized_filtered"_s);
+
+    Find<QPushButton>("NextBtn")->click();
+    EXPECT_EQ(host.sessions.value(0), (QList<int> { 0, 1, 2 }));
+}
