@@ -107,6 +107,13 @@ private:
     QLocalSocket m_connection;
 };
 
+// The local pages look like a plain directory's, which the README's screenshots show.
+constexpr char kPageHead[]
+    = "<!doctype html><html><head><style>body{font:15px sans-serif;margin:20px 28px;color:#223}"
+      "h3{color:#245;font-weight:600}form{display:grid;grid-template-columns:110px 340px;gap:10px 12px;"
+      "align-items:center}input,textarea{font:inherit;padding:4px}input[type=submit]{justify-self:start;"
+      "padding:4px 18px}</style></head><body>";
+
 bool Running(qint64 pid)
 {
     return pid > 0 && QFile::exists(u"/proc/%1"_s.arg(pid));
@@ -141,6 +148,8 @@ struct Journey
     QString notSubmitted; // its "every directory not yet submitted" choice
     QString fillField; // a field of the directory page the fill sets...
     QString fillValue; // ...to this
+    QString shots; // prefix of the grabs' names
+    bool sharedShots = false; // grabs of the selection and report windows too
 };
 
 class SuiteSmokeTest : public ::testing::Test
@@ -188,16 +197,17 @@ protected:
             [](const httplib::Request&, httplib::Response& res) { res.set_content("home", "text/html"); });
         // A directory's form: the fields the three programs fill, and a submit button.
         s.Get(R"(/submit/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content("<!doctype html><html><body><h3>Directory " + std::string(req.matches[1])
-                    + "</h3><form method='post' action='/posted/" + std::string(req.matches[1])
-                    + "'>Title <input name='title'><br>URL <input name='url'><br>E-mail <input name='email'>"
-                      "<br>Description <textarea name='description'></textarea><br>"
-                      "Program <input name='program_name'><br><input type='submit' value='Submit'></form>"
-                      "</body></html>",
+            res.set_content(std::string(kPageHead) + "<h3>Directory " + std::string(req.matches[1])
+                    + ": suggest a site</h3><form method='post' action='/posted/"
+                    + std::string(req.matches[1])
+                    + "'><label>Title</label><input name='title'><label>URL</label><input name='url'>"
+                      "<label>E-mail</label><input name='email'><label>Description</label>"
+                      "<textarea name='description' rows='3'></textarea><span></span>"
+                      "<input type='submit' value='Submit'></form></body></html>",
                 "text/html");
         });
         s.Post(R"(/posted/(\d+))", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html><body>Thank you</body></html>", "text/html");
+            res.set_content(std::string(kPageHead) + "Thank you</body></html>", "text/html");
         });
         s.Get("/tbr", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("Rank_1:1:4\n", "text/plain");
@@ -206,6 +216,12 @@ protected:
             res.set_content("<?xml version='1.0'?><rss version='2.0'><channel><title>Tea News</title>"
                             "<link>http://tea.example/</link><description>Tea</description></channel></rss>",
                 "application/rss+xml");
+        });
+        s.Get("/pad.xml", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<?xml version='1.0'?><XML_DIZ_INFO><Program_Info><Program_Name>Tea Timer</Program_Name>"
+                "</Program_Info></XML_DIZ_INFO>",
+                "application/xml");
         });
         s.Get("/sitemap.xml", [this](const httplib::Request&, httplib::Response& res) {
             std::string xml
@@ -219,6 +235,12 @@ protected:
         });
         s.Post("/webmasters/sitemaps/ping",
             [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+        s.Get("/addurl", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kPageHead)
+                    + "<h3>Add your site</h3><form><label>Address</label><input name='url'><span></span>"
+                      "<input type='submit' value='Add URL'></form></body></html>",
+                "text/html");
+        });
         s.Post("/indexnow", [](const httplib::Request&, httplib::Response& res) { res.status = 202; });
         s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
             std::lock_guard lock(m_mutex);
@@ -229,7 +251,8 @@ protected:
         // Every address the programs use points at the local server.
         QByteArray endpoints = "[Endpoints]\r\n";
         for (const char* key : { "PageRankHost", "UpdateServer", "SuggestServer", "HomePage", "PingGoogle",
-                 "PingBing", "PingYahoo", "PingAsk", "PingMoreover" })
+                 "PingBing", "PingYahoo", "PingAsk", "PingMoreover", "AddUrlGoogle", "AddUrlYahoo",
+                 "AddUrlBing", "AddUrlWhatUSeek", "AddUrlOkidoki" })
             endpoints += QByteArray(key) + "=" + m_server.url(QString()).toUtf8() + "\r\n";
         endpoints += "IndexNow=" + m_server.url(u"/indexnow"_s).toUtf8() + "\r\n";
         m_data.write(u"endpoints.ini"_s, endpoints);
@@ -278,6 +301,7 @@ protected:
         Remote launcher = Program(u"Velmora"_s);
         ASSERT_TRUE(launcher.Connect(30000)) << "the launcher starts";
         ASSERT_TRUE(launcher.Wait(u"Tvlm"_s));
+        Shot(launcher, u"Tvlm"_s, u"launcher"_s);
         // The launcher made the data folder and copied the shipped databases.
         for (const char* file : { "db/Arvent.csv", "db/Brisel.csv", "db/Castrel.csv" })
             EXPECT_TRUE(QFile::exists(m_data.file(QString::fromLatin1(file)))) << file;
@@ -304,6 +328,17 @@ protected:
         ASSERT_TRUE(launcher.Ask({ u"close"_s, u"Tvlm"_s }));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !Running(again); }, 30000))
             << "closing the launcher ends it";
+    }
+
+    // With VELMORA_SHOTS_DIR set, the program grabs the window that holds
+    // `control` into that folder (how scripts/screenshots makes the README's).
+    static void Shot(Remote& program, const QString& control, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("VELMORA_SHOTS_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(1500); // the browser's last changes reach the screen
+        EXPECT_TRUE(program.Ask({ u"grab"_s, control, folder + u'/' + name + u".png"_s }));
     }
 
     static void Perform(Remote& program, const QList<Step>& steps)
@@ -344,20 +379,24 @@ protected:
         const QString mainWindow = u'T' + journey.program;
         ASSERT_TRUE(program.Wait(mainWindow, 90000));
 
-        // A new profile in the details window, saved as it is typed.
+        // A new profile in the details window.
         ASSERT_TRUE(program.Click(journey.detailsTool));
         ASSERT_NO_FATAL_FAILURE(Perform(program, journey.create));
         const QString profile = m_data.file(journey.profileFile);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(profile); }, 10000)) << "the profile's file";
         ASSERT_NO_FATAL_FAILURE(Perform(program, journey.describe));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ReadText(profile).contains(journey.fillValue); }, 10000))
-            << qPrintable(ReadText(profile));
+        Shot(program, u"NextBtn"_s, journey.shots + u"_details"_s);
 
         // The selection: every directory not yet submitted, which is all three.
         ASSERT_TRUE(program.Click(u"NextBtn"_s));
         ASSERT_TRUE(program.Wait(journey.notSubmitted));
+        // The profile's file holds what was typed (at the latest once Next was pressed).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ReadText(profile).contains(journey.fillValue); }, 10000))
+            << qPrintable(ReadText(profile));
         ASSERT_TRUE(program.Click(journey.notSubmitted));
         EXPECT_TRUE(program.WaitFor({ u"text"_s, u"Selected"_s }, u"3"_s));
+        if (journey.sharedShots)
+            Shot(program, journey.selection, journey.shots + u"_selection"_s);
         ASSERT_TRUE(program.Click(journey.selection + u"/NextBtn"_s));
 
         // Each page is filled from the profile; the "user" submits it and
@@ -371,6 +410,8 @@ protected:
                     u"(document.getElementsByName('%1')[0] || {}).value"_s.arg(journey.fillField) },
                 journey.fillValue, 30000))
                 << "the page was filled";
+            if (i == 1)
+                Shot(program, mainWindow, journey.shots + u"_session"_s);
             ASSERT_TRUE(program.Ask({ u"js"_s, u"Browser"_s, u"document.forms[0].submit()"_s }));
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return Requests("POST /posted/" + std::to_string(i)).size() == 1; }, 20000));
@@ -400,6 +441,8 @@ protected:
         ASSERT_TRUE(program.Wait(u"GenerateBtn"_s));
         ASSERT_TRUE(program.Click(u"GenerateBtn"_s));
         ASSERT_TRUE(program.WaitFor({ u"enabled"_s, u"SaveBtn"_s }, u"1"_s));
+        if (journey.sharedShots)
+            Shot(program, u"GenerateBtn"_s, journey.shots + u"_report"_s);
         ASSERT_TRUE(program.Click(u"SaveBtn"_s));
         const QString report = m_reports.filePath(journey.program + u"-report.html"_s);
         ASSERT_TRUE(QTest::qWaitFor(
@@ -455,7 +498,9 @@ TEST_F(SuiteSmokeTest, ArventSubmitsAWebsiteToThreeDirectories)
         .selection = u"TSelectDirectories"_s,
         .notSubmitted = u"SelectDirNotSubRadio"_s,
         .fillField = u"title"_s,
-        .fillValue = u"Best Shop"_s });
+        .fillValue = u"Best Shop"_s,
+        .shots = u"arvent"_s,
+        .sharedShots = true });
 }
 
 TEST_F(SuiteSmokeTest, BriselSubmitsAFeedToThreeDirectories)
@@ -475,7 +520,8 @@ TEST_F(SuiteSmokeTest, BriselSubmitsAFeedToThreeDirectories)
         .selection = u"TSelectDirectories"_s,
         .notSubmitted = u"SelectDirNotSubRadio"_s,
         .fillField = u"title"_s,
-        .fillValue = u"Tea News Weekly"_s });
+        .fillValue = u"Tea News Weekly"_s,
+        .shots = u"brisel"_s });
 }
 
 TEST_F(SuiteSmokeTest, CastrelSubmitsAProductToThreeDirectories)
@@ -499,7 +545,8 @@ TEST_F(SuiteSmokeTest, CastrelSubmitsAProductToThreeDirectories)
         .notSubmitted = u"SelectDirNotSubRadio"_s,
         // Every field the PAD plan knows gets the PAD address, "email" included.
         .fillField = u"email"_s,
-        .fillValue = m_server.url(u"/pad.xml"_s) });
+        .fillValue = m_server.url(u"/pad.xml"_s),
+        .shots = u"castrel"_s });
 }
 
 TEST_F(SuiteSmokeTest, ElvanePingsAndSubmitsToIndexNow)
@@ -535,8 +582,32 @@ TEST_F(SuiteSmokeTest, ElvanePingsAndSubmitsToIndexNow)
             EXPECT_TRUE(elvane.WaitFor({ u"cell"_s, u"slist"_s, QString::number(row), u"1"_s }, u"Ok"_s))
                 << engine.toStdString();
     }
+    Shot(elvane, u"TPing"_s, u"elvane"_s);
     // The key is kept for the next run.
     EXPECT_TRUE(ReadText(m_data.file(u"settings.ini"_s)).contains(u"IndexNowKey=smoke-key-1234"_s));
 
     ASSERT_NO_FATAL_FAILURE(CloseAndReturnToLauncher(elvane, u"TPing"_s));
+}
+
+TEST_F(SuiteSmokeTest, DunmereFillsAnAddUrlPageAndBringsTheLauncherBack)
+{
+    // The user starts Dunmere; its closing starts the launcher.
+    m_launcher.setProcessEnvironment(m_environment);
+    m_launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_launcher.start(GetProgramFolder() + u"Dunmere"_s, {});
+    ASSERT_TRUE(m_launcher.waitForStarted(10000));
+    Remote dunmere = Program(u"Dunmere"_s);
+    ASSERT_TRUE(dunmere.Connect(60000));
+    ASSERT_TRUE(dunmere.Wait(u"TDunmere"_s));
+    ASSERT_TRUE(dunmere.Type(u"SubmitUrl"_s, u"www.tea.example"_s));
+    ASSERT_TRUE(dunmere.Click(u"SubmitBtn"_s));
+    EXPECT_TRUE(
+        dunmere.WaitFor({ u"js"_s, u"Browser"_s, u"(document.getElementsByName('url')[0] || {}).value"_s },
+            u"http://www.tea.example"_s))
+        << "the add-URL page carries the address";
+    EXPECT_EQ(Requests("GET /addurl").size(), 1);
+    Shot(dunmere, u"TDunmere"_s, u"dunmere"_s);
+    ASSERT_NO_FATAL_FAILURE(CloseAndReturnToLauncher(dunmere, u"TDunmere"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_launcher.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(m_launcher.exitCode(), 0);
 }

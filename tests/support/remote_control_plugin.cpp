@@ -252,6 +252,11 @@ private:
                     widget->window()->close();
             });
         }
+        if (command == u"grab") {
+            // The window as it is painted, without the window manager's frame.
+            const bool saved = widget && widget->window()->grab().save(words.value(2));
+            return Answer(socket, saved, saved ? QString() : u"cannot grab "_s + path);
+        }
         if (command == u"js") {
             auto* view = qobject_cast<QWebEngineView*>(object);
             if (!view)
