@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -23,6 +22,7 @@
 #include "common/data_folder.h"
 #include "gui/browser_frame.h"
 #include "support/fake_program.h"
+#include "support/temp_data_folder.h"
 
 using namespace velmora;
 
@@ -95,8 +95,7 @@ QString BenchCell(int row, int column)
 void NextToLoaded(benchmark::State& state)
 {
     // The record goes to the data folder, a temporary one.
-    QTemporaryDir dir;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    velmora::test::TempDataFolder data;
     EnsureDataFolder();
     velmora::test::FakeProgram program;
     program.profileName = QStringLiteral("Bench");

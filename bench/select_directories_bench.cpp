@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "bench/directory_gen.h"
@@ -24,6 +23,7 @@
 #include "submission/fill_plan.h"
 #include "gui/select_directories.h"
 #include "support/fake_program.h"
+#include "support/temp_data_folder.h"
 
 using namespace velmora;
 
@@ -104,8 +104,7 @@ BENCHMARK(BM_OneRecordLookup)->Unit(benchmark::kMillisecond)->Iterations(20);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    velmora::test::TempDataFolder data;
     QApplication app(argc, argv);
     EnsureDataFolder();
     const QString database = GetDataFolder() + QStringLiteral("db/Arvent.csv");

@@ -36,6 +36,7 @@
 #include "submission/feed_profile_store.h"
 #include "submission/profile_store.h"
 #include "submission/submission_record.h"
+#include "support/print_qstring.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
 
@@ -43,13 +44,6 @@ using namespace velmora;
 using namespace Qt::StringLiterals;
 using velmora::test::TempDataFolder;
 using velmora::test::TestServer;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -24,48 +24,16 @@
 #include "submission/fill_plan.h"
 #include "submission/profile_store.h"
 #include "submission/submission_record.h"
+#include "support/print_qstring.h"
+#include "support/fake_main_window.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace {
 
-// Records what the details window tells the main window through its signals.
-class FakeMainWindow final
-{
-public:
-    void attach(ProgramDetailsWindow* window)
-    {
-        QObject::connect(window, &ProgramDetailsWindow::mainCaptionChanged,
-            [this](const QString& caption) { captions.append(caption); });
-        QObject::connect(
-            window, &ProgramDetailsWindow::mainCommandsEnabled, [this](MainCommands which, bool on) {
-                if (which & MainCommand::SelectTool)
-                    selectEnabled = on;
-                if (which & MainCommand::ReportTool)
-                    reportEnabled = on;
-            });
-        QObject::connect(window, &ProgramDetailsWindow::selectionRequested, [this] {
-            ++selectionsOpened;
-            if (duringSelection)
-                duringSelection();
-        });
-    }
-
-    bool selectEnabled = false;
-    bool reportEnabled = false;
-    QStringList captions;
-    int selectionsOpened = 0;
-    std::function<void()> duringSelection;
-};
+using test::FakeMainWindow;
 
 class FeedDetailsTest : public ::testing::Test
 {

@@ -1,13 +1,11 @@
-// Tests of the HTML, XML and CSV exports of a directory database, and of vlm db export.
+// Tests of the HTML, XML and CSV exports of a directory database.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include "common/atomic_save.h"
-#include "common/data_folder.h"
 #include "common/error.h"
 #include "submission/database_export.h"
 #include "submission/directory_table.h"
@@ -143,29 +141,4 @@ TEST(DatabaseExport, AFailedExportLeavesTheEarlierFile)
     // The chosen type decides, whatever the name ends in.
     ExportTable(table, ExportFormatOfType(1), target, DefaultExportStyle());
     EXPECT_EQ(ReadWholeFile(target), Golden(u"small.xml"_s));
-}
-
-TEST(DatabaseExport, VlmWritesTheSameFiles)
-{
-    QTemporaryDir dir;
-    const auto vlm = [](const QStringList& args) {
-        QProcess p;
-        p.start(GetProgramFolder() + u"vlm"_s, args);
-        p.waitForFinished(30000);
-        return p.exitCode();
-    };
-    for (const char* format : { "html", "xml", "csv" }) {
-        const QString out = dir.filePath(u"out."_s + QLatin1String(format));
-        EXPECT_EQ(vlm({ u"db"_s, u"export"_s, u"--format"_s, QLatin1String(format),
-                      kFixtures + u"small.csv"_s, out }),
-            0);
-        EXPECT_EQ(ReadWholeFile(out), Golden(u"small."_s + QLatin1String(format))) << format;
-    }
-    EXPECT_EQ(vlm({ u"db"_s, u"export"_s, u"--format"_s, u"pdf"_s, kFixtures + u"small.csv"_s,
-                  dir.filePath(u"x"_s) }),
-        2);
-    EXPECT_EQ(vlm({ u"db"_s, u"export"_s, u"--format"_s, u"html"_s, dir.filePath(u"none.csv"_s),
-                  dir.filePath(u"x"_s) }),
-        1);
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"x"_s)));
 }

@@ -9,17 +9,11 @@
 #include "submission/feed_profile_store.h"
 #include "submission/profile_store.h"
 #include "submission/report_generator.h"
+#include "support/print_qstring.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -10,17 +10,11 @@
 #include "submission/submission_record.h"
 #include "submission/directory_table.h"
 #include "submission/report_generator.h"
+#include "support/print_qstring.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

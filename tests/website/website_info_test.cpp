@@ -21,6 +21,7 @@
 #include "website/website_info.h"
 #include "submission/website_profile_store.h"
 #include "support/save_shot.h"
+#include "support/fake_main_window.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
@@ -28,33 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Records what the details window tells the main window through its signals.
-class FakeMainWindow final
-{
-public:
-    void attach(ProgramDetailsWindow* window)
-    {
-        QObject::connect(window, &ProgramDetailsWindow::mainCaptionChanged,
-            [this](const QString& caption) { captions.append(caption); });
-        QObject::connect(window, &ProgramDetailsWindow::mainCommandsEnabled, [this](MainCommands which, bool on) {
-            if (which & MainCommand::SelectTool)
-                selectEnabled = on;
-            if (which & MainCommand::ReportTool)
-                reportEnabled = on;
-        });
-        QObject::connect(window, &ProgramDetailsWindow::selectionRequested, [this] {
-            ++selectionsOpened;
-            if (duringSelection)
-                duringSelection();
-        });
-    }
-
-    bool selectEnabled = false;
-    bool reportEnabled = false;
-    QStringList captions;
-    int selectionsOpened = 0;
-    std::function<void()> duringSelection;
-};
+using test::FakeMainWindow;
 
 class WebsiteInfoTest : public ::testing::Test
 {

@@ -1,35 +1,17 @@
 // vlm's messages: which probe failure it was, and text from outside shown
 // with its control characters escaped.
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "common/data_folder.h"
 #include "common/printable_text.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
+#include "support/vlm_process.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct VlmRun
-{
-    int code;
-    QString err;
-    QString out;
-};
-
-VlmRun Vlm(const QStringList& args)
-{
-    QProcess p;
-    p.start(GetProgramFolder() + u"vlm"_s, args);
-    p.waitForFinished(60000);
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromUtf8(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput()) };
-}
-
-} // namespace
+using test::ProcessRun;
 
 TEST(VlmMessages, ProbeSaysWhichFailureItWas)
 {
@@ -56,15 +38,14 @@ TEST(VlmMessages, ProbeSaysWhichFailureItWas)
         { u"http://127.0.0.1:%1/"_s.arg(test::ClosedPort()), 1, u": no connection"_s },
     };
     for (const auto& c : cases) {
-        const VlmRun run = Vlm({ u"probe"_s, c.address });
+        const ProcessRun run = test::RunVlm({ u"probe"_s, c.address });
         EXPECT_EQ(run.code, c.code) << qPrintable(c.address);
         if (!c.says.isEmpty())
             EXPECT_TRUE(run.err.startsWith(c.address + c.says)) << qPrintable(run.err);
     }
     // The rank lookup's probe says the same.
     test::TempDataFolder folder;
-    const VlmRun rank
-        = Vlm({ u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"openpagerank"_s, server.url(u"/loop"_s) });
+    const ProcessRun rank = test::RunVlm({ u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"openpagerank"_s, server.url(u"/loop"_s) });
     EXPECT_EQ(rank.code, 1);
     EXPECT_TRUE(rank.err.startsWith(server.url(u"/loop"_s) + u": redirect loop"_s)) << qPrintable(rank.err);
 }
@@ -95,7 +76,7 @@ TEST(VlmMessages, TextFromOutsideIsShownEscaped)
         { u"ping"_s, u"--engine"_s, hostile, u"example.com"_s },
     };
     for (const QStringList& args : runs) {
-        const VlmRun run = Vlm(args);
+        const ProcessRun run = test::RunVlm(args);
         const QString shown = run.err + run.out;
         const QString what = PrintableText(args.join(u' '));
         EXPECT_TRUE(shown.contains(u"ev\\x01il\\x1B]0;pwned\\x07"_s))

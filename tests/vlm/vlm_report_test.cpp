@@ -1,7 +1,7 @@
+// Tests of vlm report: the report of each program's profile, written from the data folder.
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include "common/data_folder.h"
 #include "submission/submission_record.h"
@@ -11,6 +11,7 @@
 #include "submission/report_generator.h"
 #include "submission/website_profile_store.h"
 #include "support/temp_data_folder.h"
+#include "support/vlm_process.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -19,10 +20,7 @@ namespace {
 
 int Vlm(const QStringList& args)
 {
-    QProcess p;
-    p.start(GetProgramFolder() + u"vlm"_s, args);
-    p.waitForFinished(30000);
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return test::RunVlm(args).code;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// Tests of the selection rules and of TSelectDirectories driven through its controls.
 #include <gtest/gtest.h>
 
 #include <QComboBox>

@@ -2,30 +2,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "common/data_folder.h"
+#include "support/vlm_process.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct VlmRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using velmora::test::ProcessRun;
 
-VlmRun Vlm(const QStringList& args)
+ProcessRun Vlm(const QStringList& args)
 {
-    QProcess p;
-    p.start(velmora::GetProgramFolder() + u"vlm"_s, args);
-    p.waitForFinished(120000);
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-        p.readAllStandardError() };
+    return velmora::test::RunVlm(args, 120000);
 }
 
 } // namespace
@@ -40,27 +30,27 @@ TEST(VlmFill, FillsThePageThroughTheHelperAndPrintsItsControls)
     file.write(R"({"Project": "demo", "TitleList": ["New title"], "DescriptionList": ["A site"]})");
     file.close();
 
-    const VlmRun run = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s, values,
+    const ProcessRun run = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s, values,
         QStringLiteral(VELMORA_FIXTURES) + u"/fill/one_form_title.html"_s, u"--seed"_s, u"1"_s });
-    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-    const QJsonObject out = QJsonDocument::fromJson(run.out).object();
+    ASSERT_EQ(run.code, 0) << qPrintable(run.err);
+    const QJsonObject out = QJsonDocument::fromJson(run.out.toUtf8()).object();
     EXPECT_EQ(out.value(u"plan"_s).toString(), u"website"_s);
     const QJsonArray controls = out.value(u"controls"_s).toArray();
-    ASSERT_EQ(controls.size(), 1) << run.out.constData();
+    ASSERT_EQ(controls.size(), 1) << qPrintable(run.out);
     EXPECT_EQ(controls[0].toObject().value(u"value"_s).toString(), u"New title"_s);
 }
 
 TEST(VlmFill, WrongUsageAndFailuresKeepTheirExitCodes)
 {
-    const VlmRun usage = Vlm({ u"fill"_s, u"--plan"_s, u"nosuch"_s });
-    EXPECT_EQ(usage.exitCode, 2);
-    EXPECT_TRUE(usage.err.contains("usage: vlm fill")) << usage.err.constData();
+    const ProcessRun usage = Vlm({ u"fill"_s, u"--plan"_s, u"nosuch"_s });
+    EXPECT_EQ(usage.code, 2);
+    EXPECT_TRUE(usage.err.contains(u"usage: vlm fill"_s)) << qPrintable(usage.err);
     EXPECT_TRUE(usage.out.isEmpty());
 
-    const VlmRun missing = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s,
+    const ProcessRun missing = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s,
         u"/nonexistent/values.json"_s, u"page.html"_s });
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains("/nonexistent/values.json")) << missing.err.constData();
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains(u"/nonexistent/values.json"_s)) << qPrintable(missing.err);
 }
 
 TEST(VlmFill, AHungPageIsGivenUpOnceWithTheCountUnknown)
@@ -72,14 +62,14 @@ TEST(VlmFill, AHungPageIsGivenUpOnceWithTheCountUnknown)
     file.write(R"({"Project": "demo", "TitleList": ["Title"], "DescriptionList": ["Text"]})");
     file.close();
 
-    const VlmRun run = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s, values, u"--timeout"_s,
+    const ProcessRun run = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s, values, u"--timeout"_s,
         u"2"_s, QStringLiteral(VELMORA_FIXTURES) + u"/fill/hung.html"_s });
-    EXPECT_EQ(run.exitCode, 1);
-    const QJsonObject out = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(run.code, 1);
+    const QJsonObject out = QJsonDocument::fromJson(run.out.toUtf8()).object();
     EXPECT_TRUE(out.value(u"controls"_s).isNull()) << "the controls were waited for after the fill gave up";
     const QJsonObject trace = out.value(u"trace"_s).toObject();
     EXPECT_EQ(trace.value(u"outcome"_s).toString(), u"page-hung"_s);
     EXPECT_TRUE(trace.value(u"filled"_s).isNull());
-    EXPECT_TRUE(run.err.contains("did not answer within 2 s") && run.err.contains("unknown"))
-        << run.err.constData();
+    EXPECT_TRUE(run.err.contains(u"did not answer within 2 s"_s) && run.err.contains(u"unknown"_s))
+        << qPrintable(run.err);
 }

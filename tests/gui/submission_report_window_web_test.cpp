@@ -1,3 +1,4 @@
+// Tests of SubmissionReportWindow: generating, showing, saving and printing the report in the real browser.
 #include <gtest/gtest.h>
 
 #include "support/save_shot.h"

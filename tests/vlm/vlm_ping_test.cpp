@@ -5,23 +5,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "common/data_folder.h"
 #include "support/test_server.h"
+#include "support/vlm_process.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct VlmResult
-{
-    int code;
-    QString out;
-};
 
 // A copy of vlm in a folder of its own, whose endpoints.ini points at the server.
 class VlmPing : public ::testing::Test
@@ -49,14 +43,7 @@ protected:
                 .toUtf8());
     }
 
-    VlmResult vlm(const QStringList& args)
-    {
-        QProcess p;
-        p.start(m_dir.filePath(u"vlm"_s), args);
-        p.waitForFinished(30000);
-        return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()) };
-    }
+    test::ProcessRun vlm(const QStringList& args) { return test::RunProcess(m_dir.filePath(u"vlm"_s), args); }
 
     test::TestServer m_server;
     QTemporaryDir m_dir;
@@ -66,7 +53,7 @@ protected:
 
 TEST_F(VlmPing, OneLinePerEngineInListOrder)
 {
-    const VlmResult r = vlm({ u"ping"_s, u"--engine"_s, u"bing"_s, u"--engine"_s, u"Google"_s,
+    const test::ProcessRun r = vlm({ u"ping"_s, u"--engine"_s, u"bing"_s, u"--engine"_s, u"Google"_s,
         u"http://www.example.com/sitemap.xml"_s });
     EXPECT_EQ(r.code, 1); // Google answered 404
     EXPECT_EQ(r.out, u"Google\tfailed\tHTTP 404\nBing\tok\tHTTP 200\n"_s);
@@ -81,7 +68,7 @@ TEST_F(VlmPing, OneLinePerEngineInListOrder)
 
 TEST_F(VlmPing, IndexNowPostsTheAddresses)
 {
-    const VlmResult r = vlm({ u"indexnow"_s, u"--key"_s, u"abcdef-123456"_s, u"--host"_s,
+    const test::ProcessRun r = vlm({ u"indexnow"_s, u"--key"_s, u"abcdef-123456"_s, u"--host"_s,
         u"www.example.com"_s, u"https://www.example.com/a"_s, u"https://www.example.com/b"_s });
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, u"IndexNow\tok\tHTTP 202\t2 addresses\n"_s);

@@ -1,3 +1,4 @@
+// Tests of Arvent put together: the main window, its details, selection, session and report over local pages.
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
