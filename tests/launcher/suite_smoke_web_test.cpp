@@ -567,7 +567,11 @@ TEST_F(SuiteSmokeTest, ElvanePingsAndSubmitsToIndexNow)
     ASSERT_TRUE(elvane.Click(u"PingBtn"_s));
     // The run ends with the robots.txt check.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Requests("GET /robots.txt").isEmpty(); }, 60000));
-    EXPECT_TRUE(elvane.Value({ u"text"_s, u"RobotsLbl"_s }).startsWith(u"robots.txt names this sitemap"_s));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return elvane.Value({ u"text"_s, u"RobotsLbl"_s }).startsWith(u"robots.txt names this sitemap"_s);
+        },
+        10000));
 
     const QStringList pings = Requests("POST /webmasters/sitemaps/ping");
     ASSERT_EQ(pings.size(), 1) << "only Google was ticked";
