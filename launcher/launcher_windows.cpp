@@ -2,13 +2,16 @@
 #include "launcher_windows.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 #include "common/guarded.h"
 #include "common/suite_registry.h"
 #include "gui/shell.h"
+#include "launcher/about.h"
 #include "launcher/add_directory_dialog.h"
 #include "launcher/app_restart.h"
 #include "launcher/db_manager.h"
+#include "launcher/db_table_page.h"
 #include "launcher/delete_record_dialog.h"
 #include "launcher/launcher_window.h"
 #include "launcher/options_unit.h"
@@ -26,7 +29,8 @@ void StartProgramLogged(const QString& program)
 LauncherWindows::LauncherWindows()
     : m_main(std::make_unique<Tvlm>())
 {
-    // The about window comes here once it exists.
+    m_about = new TAbout(
+        [this](DatabaseKind kind) { return m_dbManager->Table(kind).RecordCount(); }, m_main.get());
     m_options = new TOptionsUnit(m_main.get());
     m_dbManager = new TDbManager(m_main.get());
     m_delete[0] = new DeleteRecordDialog(DatabaseKind::WebDirectories, m_dbManager, m_main.get());
@@ -49,6 +53,18 @@ LauncherWindows::LauncherWindows()
     QObject::connect(main, &Tvlm::SuggestRequested, m_suggest, guarded([this] { m_suggest->exec(); }));
     QObject::connect(m_suggest, &TSuggest::Answered, m_suggest,
         guarded([this](bool sent) { (sent ? m_suggestOk : m_suggestError)->exec(); }));
+    QObject::connect(main, &Tvlm::AboutRequested, m_about, guarded([this] { m_about->exec(); }));
+    QObject::connect(m_about, &TAbout::DatabaseUpdated, m_about, guarded([this](DatabaseKind kind) {
+        // The manager's copy is dropped, so nothing it holds can be written
+        // over the new database; it shows the new records.
+        m_dbManager->Page(kind)->Reopen();
+        m_restart->exec();
+    }));
+    QObject::connect(m_about, &TAbout::InstallerReady, m_about, guarded([](const QString& installer) {
+        QCoreApplication::exit(0);
+        if (!OpenAddress(QUrl::fromLocalFile(installer).toString()))
+            LogError(QStringLiteral("Unable to start ") + installer);
+    }));
     QObject::connect(m_options, &TOptionsUnit::Confirmed, m_restart, guarded([this] { m_restart->exec(); }));
     QObject::connect(m_restart, &TAppRestart::RestartRequested, main, guarded([] {
         // Ends every event loop, the modal ones included, then the new

@@ -14,6 +14,7 @@ class TDbManager;
 class TArvent_AddDir;
 class DeleteRecordDialog;
 class TSuggest;
+class TAbout;
 class SuggestAnswerDialog;
 enum class DatabaseKind;
 
@@ -34,6 +35,7 @@ public:
     TArvent_AddDir* AddDirWindow() const { return m_addDir; }
     DeleteRecordDialog* DeleteWindow(DatabaseKind kind) const;
     TSuggest* SuggestWindow() const { return m_suggest; }
+    TAbout* AboutWindow() const { return m_about; }
     SuggestAnswerDialog* SuggestOkWindow() const { return m_suggestOk; }
     SuggestAnswerDialog* SuggestErrorWindow() const { return m_suggestError; }
 
@@ -45,6 +47,7 @@ private:
     TArvent_AddDir* m_addDir = nullptr;
     DeleteRecordDialog* m_delete[3] = {};
     TSuggest* m_suggest = nullptr;
+    TAbout* m_about = nullptr;
     SuggestAnswerDialog* m_suggestOk = nullptr;
     SuggestAnswerDialog* m_suggestError = nullptr;
 };
