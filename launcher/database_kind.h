@@ -1,4 +1,5 @@
 // The launcher's three target databases: which program uses each, its file and its update.
+// Names come from the suite's registry.
 #pragma once
 
 #include <array>
@@ -16,7 +17,8 @@ inline constexpr std::array<DatabaseKind, 3> kDatabaseKinds
 struct DatabaseInfo
 {
     QString program; // "Arvent": the manager's tab caption
-    QString fileName; // "Arvent.csv": in the data folder's "db" and on the update server
+    QString fileName; // "Arvent.csv": its name on the update server
+    QString database; // "db/Arvent.csv": relative to the data folder
     const char* countElement; // its record count in the update description
 };
 
