@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include "error.h"
@@ -14,7 +16,22 @@ namespace velmora {
 
 namespace {
 std::atomic<int> g_timeout { 10000 };
+
+// A writer killed between creating a lock file and writing its process id
+// into it leaves an empty file, which QLockFile takes for a live lock until
+// it is 30 s old; the same goes for the ".rmlock" QLockFile uses while it
+// breaks a stale lock. A live holder writes its id at once, so an empty file
+// a second old is dead: it is removed, unless someone holds it locked (which
+// removeStaleLockFile checks).
+void ClearEmptyLock(const QString& lockPath)
+{
+    const QFileInfo info(lockPath);
+    if (!info.isFile() || info.size() != 0
+        || info.lastModified().msecsTo(QDateTime::currentDateTime()) < 1000)
+        return;
+    QLockFile(lockPath).removeStaleLockFile();
 }
+} // namespace
 
 QString FileLock::LockPath(const QString& path)
 {
@@ -46,6 +63,8 @@ FileLock::FileLock(const QString& path, const QString& failure)
             throw Error(failure
                 + QStringLiteral(": the file is in use by another program (lock file %1)")
                       .arg(QDir::toNativeSeparators(LockPath(path))));
+        ClearEmptyLock(LockPath(path));
+        ClearEmptyLock(LockPath(path) + QStringLiteral(".rmlock"));
         QThread::msleep(ulong(std::min<qint64>(pause, left)));
         pause = std::min(pause * 2, 20);
     }

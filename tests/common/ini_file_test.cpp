@@ -1,9 +1,12 @@
 #include <csignal>
 #include <functional>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -588,6 +591,62 @@ TEST_F(IniTest, AWriterWaitsForTheLockAndGivesUpWithAClearError)
     IniWriteString(path, u"S"_s, u"B"_s, u"2"_s);
     EXPECT_EQ(ReadWholeFile(path), QByteArray("[S]\r\nA=1\r\nB=2\r\n"));
     EXPECT_FALSE(QFileInfo::exists(FileLock::LockPath(path))) << "lock file left behind";
+}
+
+TEST_F(IniTest, ALockFileLeftEmptyByAKilledWriterIsTakenOver)
+{
+    // A writer killed between creating its lock file (or QLockFile's
+    // ".rmlock" while breaking a stale one) and writing its id into it.
+    enum Left { EmptyLock, DeadLockAndEmptyRmLock, EmptyLockStillHeld };
+    const struct
+    {
+        const char* what;
+        Left left;
+        bool writes;
+        const char* file;
+    } cases[] = {
+        { "an empty lock file", EmptyLock, true, "a.ini" },
+        { "a dead writer's lock and an empty .rmlock", DeadLockAndEmptyRmLock, true, "b.ini" },
+        { "an empty lock file someone holds", EmptyLockStillHeld, false, "c.ini" },
+    };
+    const int oldTimeout = FileLock::Timeout();
+    FileLock::SetTimeout(2000);
+    for (const auto& c : cases) {
+        const QString path = put("[S]\r\nA=1\r\n", c.file);
+        const QString lock = FileLock::LockPath(path);
+        QString empty = lock;
+        if (c.left == DeadLockAndEmptyRmLock) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                QLockFile taken(lock);
+                _exit(taken.tryLock(0) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+            empty = lock + u".rmlock"_s;
+        }
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.what;
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+        const bool held = c.left == EmptyLockStillHeld;
+        if (held)
+            ASSERT_EQ(flock(file.handle(), LOCK_EX | LOCK_NB), 0) << c.what;
+        else
+            file.close();
+        bool wrote = true;
+        try {
+            IniWriteString(path, u"S"_s, u"B"_s, u"2"_s);
+        } catch (const Error&) {
+            wrote = false;
+        }
+        EXPECT_EQ(wrote, c.writes) << c.what;
+        EXPECT_EQ(IniReadString(path, u"S"_s, u"B"_s), c.writes ? u"2"_s : QString()) << c.what;
+        EXPECT_EQ(QFileInfo::exists(lock), held) << c.what;
+    }
+    FileLock::SetTimeout(oldTimeout);
 }
 
 TEST_F(IniTest, TwoWritersLoseNothing)
