@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -307,13 +308,43 @@ bool TBrowserFrame::IsBusy() const
     return m_loading;
 }
 
-void TBrowserFrame::StartSession(const QList<int>& rows)
+QList<int> TBrowserFrame::SessionRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < m_ui->DirItem->count(); ++i)
+        rows.append(m_ui->DirItem->item(i)->text().toInt());
+    return rows;
+}
+
+bool TBrowserFrame::Ask(const QString& question)
+{
+    if (m_confirm)
+        return m_confirm(question);
+    return QMessageBox::question(window(), QApplication::applicationDisplayName(), question,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void TBrowserFrame::StartSession(const QList<int>& rows, int start)
 {
     m_ui->DirItem->clear();
     for (int row : rows)
         m_ui->DirItem->addItem(QString::number(row));
+    m_underWay = !rows.isEmpty();
     if (rows.isEmpty())
         return;
+    if (start > 0 && start < rows.size()) {
+        // Resumed: the directory where the session stopped, as Next shows it.
+        m_ui->FillAgainToolBtn->setEnabled(true);
+        const bool last = start == rows.size() - 1;
+        m_ui->NextBtn->setEnabled(!last);
+        m_ui->StopBtn->setEnabled(!last);
+        m_ui->FinishBtn->setEnabled(last);
+        m_ui->PrLbl->setText(QStringLiteral("?\?/10"));
+        m_ui->PrPos->setValue(0);
+        ShowDirectory(start);
+        return;
+    }
     m_ui->DirItem->setCurrentRow(0);
     m_ui->FillAgainToolBtn->setEnabled(true);
     const int row = CurrentRow();
@@ -439,11 +470,17 @@ void TBrowserFrame::FinishBtnClick()
     // would never be.
     if (m_ui->DirItem->currentRow() >= 0 && !RecordOutcome())
         return;
+    m_underWay = false;
     emit reportRequested();
 }
 
 void TBrowserFrame::StopBtnClick()
 {
+    if (m_underWay
+        && !Ask(CatalogueText(QStringLiteral("Browser"), QStringLiteral("StopQuestion"),
+            QStringLiteral("Stop this session? The directories not reached yet stay unrecorded."))))
+        return;
+    m_underWay = false;
     if (m_behaviour.stopStopsBrowser)
         m_page->triggerAction(QWebEnginePage::Stop);
     EndWaits();

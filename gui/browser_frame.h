@@ -49,7 +49,17 @@ public:
 
     // The selection window's Next: the session list becomes these rows and the
     // first of them is shown.
-    void StartSession(const QList<int>& rows);
+    // `start` > 0 resumes an interrupted session at that place.
+    void StartSession(const QList<int>& rows, int start = 0);
+    // From the start of a session until Finish or Stop.
+    bool SessionUnderWay() const { return m_underWay; }
+    // Row numbers of the session, in order.
+    QList<int> SessionRows() const;
+    // Asks the user a yes/no question (Stop mid-session); replaceable so
+    // tests need not answer a modal box.
+    using Confirm = std::function<bool(const QString& question)>;
+    void SetConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
+    bool Ask(const QString& question);
     int SessionSize() const;
     int CurrentPosition() const; // -1 without a session
 
@@ -143,6 +153,8 @@ private:
     std::optional<quint32> m_lastUserAction;
     QList<QEventLoop*> m_waits;
     bool m_closing = false;
+    bool m_underWay = false;
+    Confirm m_confirm;
 };
 
 } // namespace velmora

@@ -38,6 +38,14 @@ public:
     // edits only on screen until it saves them. Windows whose edits are saved
     // only by their Update button keep this empty.
     virtual void SaveOpenProfile() {}
+    // Opens the listed profile of that name, as the user's choice in the
+    // list does (the program reopens the last one at start). Windows that do
+    // not keep a last profile open nothing.
+    virtual bool OpenProfile(const QString& name)
+    {
+        Q_UNUSED(name);
+        return false;
+    }
 
 signals:
     // The main window's caption changes (after Next, on closing).

@@ -123,6 +123,15 @@ QString ProfileRow::ChosenName() const
     return m_ui->ProfileList->currentText();
 }
 
+bool ProfileRow::Choose(const QString& name)
+{
+    const int index = m_ui->ProfileList->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (name.isEmpty() || index < 0)
+        return false;
+    m_ui->ProfileList->setCurrentIndex(index);
+    return true;
+}
+
 void ProfileRow::ClearChoice()
 {
     m_ui->ProfileList->setCurrentIndex(-1);

@@ -80,6 +80,9 @@ public:
     int ChosenIndex() const; // -1: nothing chosen
     QString ChosenName() const;
     void ClearChoice();
+    // Selects the list entry of that name, as the program does at start to
+    // reopen the last profile; false when the list has none.
+    bool Choose(const QString& name);
 
     QString NewName() const; // text of the name edit
     void ClearNewName();

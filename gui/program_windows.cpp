@@ -2,9 +2,11 @@
 #include "gui/program_windows.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "common/data_folder.h"
 #include "common/guarded.h"
+#include "common/own_settings.h"
 #include "common/suite_registry.h"
 #include "gui/details_window.h"
 #include "gui/error_policy.h"
@@ -59,6 +61,13 @@ ProgramWindows::ProgramWindows(SubmissionProgram& program)
 
 ProgramWindows::~ProgramWindows() = default;
 
+void ProgramWindows::RestoreLastPlace()
+{
+    const QString last = ReadOwnSetting(m_program.Traits().captionName, QStringLiteral("LastProfile"));
+    if (!last.isEmpty() && m_details->OpenProfile(last))
+        m_main->OfferResume();
+}
+
 int RunSubmissionProgram(int argc, char** argv, SubmissionProgram& program)
 {
     QApplication app(argc, argv);
@@ -74,6 +83,7 @@ int RunSubmissionProgram(int argc, char** argv, SubmissionProgram& program)
         // Only the start bench asks for this; it measures the time to first paint.
         windows.MainWindow()->ReportFirstPaint(qEnvironmentVariableIsSet("VELMORA_REPORT_FIRST_PAINT"));
         windows.MainWindow()->show();
+        QTimer::singleShot(0, windows.MainWindow(), guarded([&windows] { windows.RestoreLastPlace(); }));
         result = app.exec();
         if (!windows.MainWindow()->LauncherRequested())
             return result;

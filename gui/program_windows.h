@@ -24,6 +24,9 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     SubmissionProgram& Program() const { return m_program; }
+    // At start, once the main window shows: the last open profile opens
+    // again, and an interrupted session of it is offered to be resumed.
+    void RestoreLastPlace();
     SubmissionMainWindow* MainWindow() const { return m_main.get(); }
     TSelectDirectories* SelectionWindow() const { return m_select; }
     SubmissionReportWindow* ReportWindow() const { return m_report; }

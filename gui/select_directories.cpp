@@ -17,6 +17,7 @@
 
 #include "gui/apply_catalogue.h"
 #include "common/guarded.h"
+#include "common/own_settings.h"
 #include "gui/catalogue_text.h"
 #include "submission/submission_record.h"
 #include "submission/directory_selection.h"
@@ -46,6 +47,9 @@ template <typename F> auto Handler(F f)
 
 // The list as shown: the title and address filter, and numeric order for
 // the page rank.
+// settings.ini key, in the program's section.
+const QString kGeometryKey = QStringLiteral("SelectionGeometry");
+
 class DirectoryListView final : public QSortFilterProxyModel
 {
 public:
@@ -288,6 +292,10 @@ void TSelectDirectories::BuildControls()
     resize(858, 482);
     setMinimumSize(760, 420);
     setSizeGripEnabled(true);
+    const QByteArray geometry = QByteArray::fromBase64(
+        ReadOwnSetting(m_program.Traits().captionName, kGeometryKey).toLatin1());
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
     connect(m_ui->SearchEdit, &QLineEdit::textChanged, this,
         Handler([this] { SearchChanged(m_ui->SearchEdit->text()); }));
 
@@ -505,6 +513,10 @@ void TSelectDirectories::NextBtnClick()
 
 void TSelectDirectories::done(int result)
 {
+    // Remembered for the next showing and the next start.
+    guarded([this] {
+        WriteOwnSetting(m_program.Traits().captionName, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    })();
     QDialog::done(result);
     guarded([this] { FormClose(); })();
 }

@@ -23,10 +23,12 @@
 #include <QToolBar>
 
 #include "common/guarded.h"
+#include "common/own_settings.h"
 #include "common/version.h"
 #include "gui/apply_catalogue.h"
 #include "gui/browser_frame.h"
 #include "gui/catalogue_text.h"
+#include "gui/directory_list_column.h"
 #include "gui/home_frame.h"
 #include "gui/submission_program.h"
 #include "ui_submission_main_window.h"
@@ -36,6 +38,11 @@ namespace velmora {
 namespace {
 
 constexpr int kPanel0Width = 700;
+// Keys of settings.ini in the program's section.
+const QString kGeometryKey = QStringLiteral("MainWindowGeometry");
+const QString kLastProfileKey = QStringLiteral("LastProfile");
+// "profile|position|row,row,...": the session the user quit in the middle of.
+const QString kInterruptedKey = QStringLiteral("InterruptedSession");
 constexpr int kStatusRightPart = 200;
 
 // Themed icons where the desktop theme has them, the style's own otherwise,
@@ -107,6 +114,59 @@ SubmissionMainWindow::SubmissionMainWindow(SubmissionProgram& program, Directory
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    // Where the user left the window last time, if that is known.
+    const QByteArray geometry = QByteArray::fromBase64(ReadSetting(kGeometryKey).toLatin1());
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+}
+
+QString SubmissionMainWindow::ReadSetting(const QString& key) const
+{
+    return ReadOwnSetting(m_program.Traits().captionName, key);
+}
+
+void SubmissionMainWindow::WriteSetting(const QString& key, const QString& value) const
+{
+    try {
+        WriteOwnSetting(m_program.Traits().captionName, key, value);
+    } catch (const std::exception& e) {
+        LogError(QString::fromUtf8(e.what()));
+    }
+}
+
+bool SubmissionMainWindow::OfferResume()
+{
+    const QStringList parts = ReadSetting(kInterruptedKey).split(u'|');
+    if (parts.size() != 3 || parts.at(0).isEmpty() || parts.at(0) != m_program.ProfileName())
+        return false;
+    bool ok = false;
+    const int position = parts.at(1).toInt(&ok);
+    QList<int> rows;
+    for (const QString& cell : parts.at(2).split(u',', Qt::SkipEmptyParts)) {
+        bool rowOk = false;
+        const int row = cell.toInt(&rowOk);
+        // A database changed since may no longer hold the row.
+        if (!rowOk || row < 0 || m_cells(row, ListTitle).isEmpty())
+            return false;
+        rows.append(row);
+    }
+    if (!ok || rows.size() < 2 || position < 0 || position >= rows.size())
+        return false;
+    const QString question = CatalogueText(m_program.Traits().mainWindow.section, QStringLiteral("ResumeQuestion"),
+        QStringLiteral("Your last session stopped at %1 (%2 of %3). Go on from there?"))
+                                 .arg(m_cells(rows.at(position), ListTitle))
+                                 .arg(position + 1)
+                                 .arg(rows.size());
+    if (!BrowserFrame()->Ask(question)) {
+        WriteSetting(kInterruptedKey, QString());
+        return false;
+    }
+    ShowFrame(true);
+    SetBrowserMenuVisible(true);
+    BrowserFrame()->StartSession(rows, position);
+    for (QAction* a : { m_ui->SubmitTool, m_ui->SubmitItem, m_ui->ReportTool, m_ui->GenerateSubmissionReport1 })
+        a->setEnabled(true);
+    return true;
 }
 
 SubmissionMainWindow::~SubmissionMainWindow() = default;
@@ -530,9 +590,28 @@ void SubmissionMainWindow::ShowSaveFailure(SavedData what, const QString& messag
 
 void SubmissionMainWindow::closeEvent(QCloseEvent* event)
 {
+    const bool underWay = m_browserFrame && m_browserFrame->SessionUnderWay();
+    if (underWay
+        && !m_browserFrame->Ask(CatalogueText(m_program.Traits().mainWindow.section, QStringLiteral("QuitQuestion"),
+            QStringLiteral("A session is under way. Quit all the same? Next time you can go on where it stopped.")))) {
+        event->ignore();
+        return;
+    }
     if (m_browserFrame)
         m_browserFrame->StopBrowser();
     event->accept();
+    // The place of an interrupted session, for the offer at the next start.
+    QString interrupted;
+    if (underWay && !m_program.ProfileName().isEmpty()) {
+        QStringList rows;
+        for (int row : m_browserFrame->SessionRows())
+            rows << QString::number(row);
+        interrupted = m_program.ProfileName() + u'|' + QString::number(m_browserFrame->CurrentPosition()) + u'|'
+            + rows.join(u',');
+    }
+    WriteSetting(kInterruptedKey, interrupted);
+    WriteSetting(kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    WriteSetting(kLastProfileKey, m_program.ProfileName());
     emit closeAccepted();
     // The program ends when its last window has closed; main() then starts
     // the launcher.

@@ -77,6 +77,9 @@ public:
     int SessionSize() const;
     // Whether the program has a profile open: selecting and submitting need one.
     bool ProfileOpen() const;
+    // After an interrupted session of the open profile: asks whether to go on
+    // where it stopped, and starts it there on Yes. Returns whether it did.
+    bool OfferResume();
     // A failed save of the user's data, said in status panel 0.
     void ShowSaveFailure(SavedData what, const QString& message);
 
@@ -112,6 +115,10 @@ private:
     void ConnectFrame(TBrowserFrame* frame);
     void SessionStop();
     void SetBusyCursor(bool busy);
+    // Settings of our own (settings.ini, the program's section); a failed
+    // write is logged and changes nothing else.
+    void WriteSetting(const QString& key, const QString& value) const;
+    QString ReadSetting(const QString& key) const;
 
     std::unique_ptr<Ui::SubmissionMainWindow> m_ui;
     SubmissionProgram& m_program;

@@ -229,6 +229,17 @@ void TWebsiteInfo::Save()
     AnnouncingFailure(SavedData::Profile, [this] { SaveWebsiteProfile(ProjectName(), Values()); });
 }
 
+bool TWebsiteInfo::OpenProfile(const QString& name)
+{
+    if (!m_row->Choose(name))
+        return false;
+    ProfileListChange();
+    // The main window as after closing this window with the profile open.
+    emit mainCaptionChanged(ArventTraits().applicationTitle + u" [ "_s + ProjectName() + u" ]"_s);
+    emit mainCommandsEnabled(kSelectCommands | kReportCommands, true);
+    return true;
+}
+
 void TWebsiteInfo::SaveOpenProfile()
 {
     if (!ProjectName().isEmpty())

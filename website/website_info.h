@@ -50,6 +50,7 @@ public:
     void CloseProfile();
     // Writes the open profile as it is on screen (before the program ends).
     void SaveOpenProfile() override;
+    bool OpenProfile(const QString& name) override;
 
     DeleteProfileDialog* DeleteDialog() const { return m_deleteDialog; }
 

@@ -338,6 +338,7 @@ TEST_F(BriselSessionTest, HomeItemLeavesTheBrowserLoadingStopKeepsTheFeed)
     Action("BriselSubmitTB")->trigger();
     In<QToolButton>(Frame(), "RefreshToolBtn")->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Frame()->IsBusy(); }, 5000));
+    Frame()->SetConfirm([](const QString&) { return true; }); // yes, stop
     In<QPushButton>(Frame(), "StopBtn")->click();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame()->IsBusy(); }, 5000));
     EXPECT_FALSE(Main()->SessionShown());

@@ -463,7 +463,20 @@ TEST_F(BrowserFrameTest, StopEndsTheSessionOnTheMainWindow)
     TBrowserFrame& frame = MakeFrame();
     frame.StartSession({0, 1});
     ASSERT_TRUE(WaitIdle());
+    // Stop mid-session asks first; No leaves everything as it was.
+    QStringList questions;
+    bool answer = false;
+    frame.SetConfirm([&](const QString& q) {
+        questions << q;
+        return answer;
+    });
     Find<QPushButton>("StopBtn")->click();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(m_host.calls.isEmpty());
+    EXPECT_TRUE(frame.SessionUnderWay());
+    answer = true;
+    Find<QPushButton>("StopBtn")->click();
+    EXPECT_FALSE(frame.SessionUnderWay());
     EXPECT_EQ(m_host.calls, QStringList{QStringLiteral("stopped")});
     // Nothing recorded, the session list and its position stay.
     EXPECT_EQ(frame.SessionSize(), 2);

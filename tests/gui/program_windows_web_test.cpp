@@ -104,6 +104,7 @@ TEST_F(ProgramWindowsTest, StopClosesTheProfileOnlyWhereTheProgramDoes)
         Build();
         Main()->StartSession({ 0, 1 });
         ASSERT_TRUE(Main()->SessionShown());
+        Main()->BrowserFrame()->SetConfirm([](const QString&) { return true; }); // yes, stop
         Main()->BrowserFrame()->findChild<QPushButton*>(u"StopBtn"_s)->click();
         EXPECT_FALSE(Main()->SessionShown());
         EXPECT_EQ(Main()->windowTitle(), u"Arvent"_s);

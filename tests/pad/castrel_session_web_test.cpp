@@ -333,6 +333,7 @@ TEST_F(CastrelTest, StopKeepsTheProductOpenAndDisablesTheSessionCommands)
     ASSERT_TRUE(Main()->SessionShown());
     FilledControls(kKitPad);
 
+    Frame()->SetConfirm([](const QString&) { return true; }); // yes, stop
     In<QPushButton>(Frame(), "StopBtn")->click();
     EXPECT_FALSE(Main()->SessionShown());
     EXPECT_FALSE(In<QMenu>(Main(), "Browser1")->menuAction()->isVisible());

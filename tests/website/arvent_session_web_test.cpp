@@ -343,6 +343,7 @@ TEST_F(MainWindowTest, StopEndsTheSessionAndClosesTheProfile)
     ASSERT_TRUE(Main()->SessionShown());
     ASSERT_TRUE(WaitIdle());
 
+    Frame()->SetConfirm([](const QString&) { return true; }); // yes, stop
     In<QPushButton>(Frame(), "StopBtn")->click();
     EXPECT_FALSE(Main()->SessionShown());
     EXPECT_FALSE(BrowserMenuShown());
@@ -390,6 +391,7 @@ TEST_F(MainWindowTest, StopAndQuitWriteTheOpenProfileFirst)
     In<QPushButton>(Select(), "NextBtn")->click();
     ASSERT_TRUE(WaitIdle());
     In<QLineEdit>(Details(), "AuthorName")->setText(QStringLiteral("Ana"));
+    Frame()->SetConfirm([](const QString&) { return true; }); // yes, stop
     In<QPushButton>(Frame(), "StopBtn")->click();
     EXPECT_EQ(IniFile(file).ReadString(QStringLiteral("Owner"), QStringLiteral("Name")), QStringLiteral("Ana"));
 
@@ -435,3 +437,78 @@ TEST_F(MainWindowTest, SmartFillIsOffUntilChosenAndTheChoiceIsKept)
     Action("SmartFill1")->trigger();
     EXPECT_EQ(ReadOwnSetting(QStringLiteral("Arvent"), QStringLiteral("SmartFill")), QStringLiteral("0"));
 }
+
+// Quitting mid-session asks first; the next start opens the last profile,
+// puts the windows where they were and offers to go on where it stopped.
+TEST_F(MainWindowTest, QuittingMidSessionAsksAndTheNextStartOffersToResume)
+{
+    CreateProfile(QStringLiteral("Shop"));
+    Details()->close();
+    Select()->show();
+    Select()->resize(1000, 600);
+    Tick(0);
+    Tick(1);
+    Tick(2);
+    In<QPushButton>(Select(), "NextBtn")->click();
+    ASSERT_TRUE(WaitIdle());
+    Frame()->SetConfirm([](const QString&) { return true; });
+    In<QPushButton>(Frame(), "NextBtn")->click();
+    ASSERT_EQ(Frame()->CurrentPosition(), 1);
+    Main()->resize(1000, 640);
+
+    bool quit = false;
+    QStringList questions;
+    Frame()->SetConfirm([&](const QString& q) {
+        questions << q;
+        return quit;
+    });
+    Main()->close();
+    EXPECT_TRUE(Main()->isVisible()) << "No keeps the program running";
+    quit = true;
+    Main()->close();
+    EXPECT_FALSE(Main()->isVisible());
+    EXPECT_EQ(questions.size(), 2);
+
+    m_windows.reset();
+    m_program = std::make_unique<ArventProgram>();
+    m_windows = std::make_unique<ProgramWindows>(*m_program);
+    Main()->show();
+    QString offer;
+    Frame()->SetConfirm([&](const QString& q) {
+        offer = q;
+        return true;
+    });
+    m_windows->RestoreLastPlace();
+    EXPECT_EQ(Details()->ProjectName(), QStringLiteral("Shop"));
+    EXPECT_EQ(Main()->windowTitle(), QStringLiteral("Arvent [ Shop ]"));
+    EXPECT_TRUE(offer.contains(QStringLiteral("Beta Directory (2 of 3)"))) << qPrintable(offer);
+    ASSERT_TRUE(Main()->SessionShown());
+    EXPECT_EQ(Frame()->CurrentPosition(), 1);
+    EXPECT_EQ(FrameLabel("CurrentDir"), QStringLiteral("Beta Directory"));
+    EXPECT_EQ(FrameLabel("SessionPosition"), QStringLiteral("2 of 3"));
+    EXPECT_EQ(Main()->size(), QSize(1000, 640));
+    EXPECT_EQ(Select()->size(), QSize(1000, 600));
+    EXPECT_EQ(FrameLabel("PrLbl"), QStringLiteral("??/10"));
+    ASSERT_TRUE(WaitIdle());
+    // The page is filled from the reopened profile once it has loaded.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            bool done = false;
+            Frame()->Page()->runJavaScript(QStringLiteral("document.getElementsByName('title')[0].value"),
+                [&done](const QVariant& v) { done = v.toString() == u"Best Shop"; });
+            QTest::qWait(50);
+            return done;
+        },
+        10000));
+    test::SaveShot(Main(), QStringLiteral("arvent_resumed_session"));
+
+    // A finished session is not interrupted: quitting then asks nothing.
+    In<QPushButton>(Frame(), "NextBtn")->click();
+    WhileModal([this] { m_windows->ReportWindow()->reject(); },
+        [this] { In<QPushButton>(Frame(), "FinishBtn")->click(); });
+    offer.clear();
+    Main()->close();
+    EXPECT_TRUE(offer.isEmpty());
+    EXPECT_TRUE(ReadOwnSetting(QStringLiteral("Arvent"), QStringLiteral("InterruptedSession")).isEmpty());
+}
+
