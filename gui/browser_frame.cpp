@@ -95,7 +95,7 @@ void TBrowserFrame::BuildControls()
     for (const auto& [button, icon] : icons) {
         button->setIcon(QApplication::style()->standardIcon(icon));
         if (m_behaviour.toolButtonCaptions) {
-            button->setText(button->toolTip());
+            SetCaption(button, button->toolTip());
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         }
     }
@@ -278,7 +278,24 @@ void TBrowserFrame::ApplyCatalogue()
     m_recordedText = CatalogueText(browser, QStringLiteral("Recorded"), QStringLiteral("Recorded: %1"));
     ShowSessionPlace();
     if (m_behaviour.toolButtonCaptions)
-        m_ui->FillAgainToolBtn->setText(fill);
+        SetCaption(m_ui->FillAgainToolBtn, fill);
+}
+
+void TBrowserFrame::SetCaption(QToolButton* button, const QString& text)
+{
+    // A long caption of several words takes two lines, or the buttons crowd
+    // the counter and the gauges off the top row.
+    const int wide = button->fontMetrics().horizontalAdvance(QStringLiteral("Refresh")) * 3 / 2;
+    QString caption = text;
+    if (button->fontMetrics().horizontalAdvance(text) > wide) {
+        int best = -1;
+        for (int i = text.indexOf(u' '); i >= 0; i = text.indexOf(u' ', i + 1))
+            if (best < 0 || qAbs(i * 2 - text.size()) < qAbs(best * 2 - text.size()))
+                best = i;
+        if (best >= 0)
+            caption[best] = u'\n';
+    }
+    button->setText(caption);
 }
 
 int TBrowserFrame::SessionSize() const
@@ -350,6 +367,7 @@ void TBrowserFrame::StartSession(const QList<int>& rows, int start)
     const int row = CurrentRow();
     OpenAddress(m_cells(row, ListSubmitForm));
     m_ui->CurrentDir->setText(m_cells(row, ListTitle));
+    m_ui->CurrentDir->setToolTip(m_ui->CurrentDir->text());
     ShowSessionPlace();
     emit statusTextChanged(m_loadingText.arg(m_ui->CurrentDir->text()));
     m_ui->PrLbl->setText(QStringLiteral("?\?/10"));
@@ -449,6 +467,7 @@ void TBrowserFrame::ShowDirectory(int position)
     const int row = CurrentRow();
     OpenAddress(m_cells(row, ListSubmitForm));
     m_ui->CurrentDir->setText(m_cells(row, ListTitle));
+    m_ui->CurrentDir->setToolTip(m_ui->CurrentDir->text());
     ShowSessionPlace();
     emit statusTextChanged(m_loadingText.arg(m_ui->CurrentDir->text()));
     ShowStoredRank(m_cells(row, ListPageRank));

@@ -14,6 +14,7 @@
 
 class QEventLoop;
 class QTimer;
+class QToolButton;
 class QWebEngineView;
 
 namespace Ui {
@@ -125,6 +126,7 @@ private:
     void ShowDirectory(int position);
     // "N of M" beside the directory's title.
     void ShowSessionPlace();
+    static void SetCaption(QToolButton* button, const QString& text);
     void ShowStoredRank(const QString& cell);
     bool RecordOutcome();
     void ShowRecordError(const QString& message);

@@ -2,6 +2,7 @@
 // them.
 #include "gui/submission_main_window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -271,8 +272,12 @@ void SubmissionMainWindow::PlaceStatusParts()
     QStatusBar* bar = statusBar();
     const int h = bar->height();
     const int right = bar->width() - kStatusRightPart;
-    m_panel0->setGeometry(0, 1, kPanel0Width, h - 2);
-    m_panel1->setGeometry(kPanel0Width, 1, std::max(0, right), h - 2);
+    // Panel 0 gives way on a narrow bar so panel 1 stays in sight; panel 1
+    // ends short of the size grip.
+    const int split = std::clamp(right, 0, kPanel0Width);
+    const int grip = bar->isSizeGripEnabled() ? 16 : 0;
+    m_panel0->setGeometry(0, 1, split, h - 2);
+    m_panel1->setGeometry(split, 1, std::max(0, bar->width() - split - grip), h - 2);
     m_progressBar->move(right, (h - m_progressBar->height()) / 2);
     m_progressBar->raise();
 }

@@ -586,8 +586,9 @@ TEST_F(BrowserFrameTest, PageDialogsAndCtrlNAreSwallowed)
 TEST_F(BrowserFrameTest, CatalogueAndProgramDifferences)
 {
     m_data.write(QStringLiteral("options.ini"), "[Language]\r\nSelected=Romanian\r\n");
+    const QString longTitle = QStringLiteral("Beta, the Large Directory of Free and Paid Listings");
     m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
-        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+        Directory(longTitle, QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
     FrameBehaviour pad;
     pad.lookupFirstLiveRank = true;
     pad.readNotSubmittedKey = false;
@@ -607,6 +608,33 @@ TEST_F(BrowserFrameTest, CatalogueAndProgramDifferences)
         frame.StartSession({1, 0});
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(LabelText("PrLbl"), liveRank);
+
+        // At the main window's width nothing on the top row overlaps or is cut:
+        // the long title gives way (whole in its tool tip), the rest keeps its room.
+        frame.resize(881, 600);
+        QCoreApplication::processEvents();
+        const char* const row[] = {"CurrentDir", "SessionPosition", "PrCaption", "PrControl", "PrText",
+            "LiveRankCaption", "PrPos", "PrLbl", "BackToolBtn", "ForwardToolBtn", "RefreshToolBtn",
+            "StopToolBtn", "FillAgainToolBtn"};
+        for (size_t i = 0; i < std::size(row); ++i) {
+            SCOPED_TRACE(row[i]);
+            const QWidget* widget = Find<QWidget>(row[i]);
+            const QRect place(widget->mapTo(&frame, QPoint(0, 0)), widget->size());
+            if (i > 0) {
+                const QWidget* before = Find<QWidget>(row[i - 1]);
+                EXPECT_LT(before->mapTo(&frame, QPoint(before->width() - 1, 0)).x(), place.left());
+            }
+            if (i > 0)
+                EXPECT_GE(widget->width(),
+                    widget->minimumWidth() > 0 ? widget->minimumWidth() : widget->minimumSizeHint().width());
+            EXPECT_LE(place.right(), frame.width() - 1);
+        }
+        EXPECT_LT(Find<QLabel>("CurrentDir")->width(), Find<QLabel>("CurrentDir")->sizeHint().width());
+        EXPECT_EQ(LabelText("CurrentDir"), longTitle);
+        EXPECT_EQ(Find<QLabel>("CurrentDir")->toolTip(), longTitle);
+        test::SaveShot(&frame,
+            behaviour.toolButtonCaptions ? QStringLiteral("browser_frame_session_captions")
+                                         : QStringLiteral("browser_frame_session"));
     }
 }
 

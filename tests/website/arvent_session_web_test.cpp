@@ -186,12 +186,22 @@ TEST_F(MainWindowTest, StartsWithDefaultCaptionsAndCommands)
     EXPECT_FALSE(Frame()->isVisible());
     EXPECT_FALSE(Main()->ProgressBar()->isVisible());
 
-    // Resizing: panel 1 and the progress bar follow the status bar's width.
+    // Resizing: the progress bar follows the status bar's width; panel 1
+    // stays inside the bar, after panel 0, which gives way on a narrow bar.
+    for (const auto& [width, panel0] : {std::pair{1000, 700}, std::pair{889, -1}}) {
+        SCOPED_TRACE(width);
+        Main()->resize(width, 640);
+        QCoreApplication::processEvents();
+        const int offset = Main()->statusBar()->width() - 200;
+        EXPECT_EQ(Main()->ProgressBar()->x(), offset);
+        EXPECT_EQ(Main()->StatusPanel(0)->width(), panel0 > 0 ? panel0 : offset);
+        const QRect panel1 = Main()->StatusPanel(1)->geometry();
+        EXPECT_EQ(panel1.left(), Main()->StatusPanel(0)->width());
+        EXPECT_GT(panel1.width(), 100);
+        EXPECT_LT(panel1.right(), Main()->statusBar()->width());
+    }
     Main()->resize(1000, 640);
     QCoreApplication::processEvents();
-    const int offset = Main()->statusBar()->width() - 200;
-    EXPECT_EQ(Main()->StatusPanel(1)->width(), offset);
-    EXPECT_EQ(Main()->ProgressBar()->x(), offset);
     test::SaveShot(Main(), QStringLiteral("arvent_main_home"));
 
     Main()->close();
