@@ -1,3 +1,4 @@
+// Runs a fill plan in a page through the fill script and reads back its trace.
 #include "browser/fill_engine.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Running a fill plan in a page: the request, the trace it returns, the auto-fill run.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Where the data folder is, and laying it out on first start.
 #include "data_folder.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The data folder: its place, its files and its first-start layout.
 #pragma once
 
 #include <QString>

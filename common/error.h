@@ -1,3 +1,4 @@
+// The error every service throws, with a message for the user.
 #pragma once
 
 #include <stdexcept>

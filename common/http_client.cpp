@@ -1,3 +1,4 @@
+// HTTP requests through libcurl, with time-outs and capped bodies.
 #include "http_client.h"
 
 #include <array>

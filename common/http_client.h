@@ -1,3 +1,4 @@
+// A small HTTP client: requests, answers, failure kinds.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Reading and writing INI files byte-exactly, under a lock.
 #include "ini_file.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The INI file service: sections, keys, batches of writes.
 #pragma once
 
 #include <memory>

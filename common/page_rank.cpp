@@ -1,3 +1,4 @@
+// The toolbar rank: checksum, probe and lookup.
 #include "page_rank.h"
 
 #include <QCoreApplication>

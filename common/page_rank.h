@@ -1,3 +1,4 @@
+// The toolbar rank lookup and its checksum.
 #pragma once
 
 #include <cstdint>

@@ -28,31 +28,31 @@ namespace {
 const QString kSection = u"FeedDetails"_s;
 const QString kNoFeedCaption = u"Feed details | No Feed used!"_s;
 
-ProfileRowSpec FeedRowSpec()
+ProfileRowSetup FeedRowSetup()
 {
-    ProfileRowSpec spec;
-    spec.nameEdit = u"FeedName"_s;
-    spec.list = u"FeedList"_s;
-    spec.existingLabel = u"ExistingLabel"_s;
-    spec.openName = u"Feed"_s;
-    spec.existingText = u"Saved feeds:"_s;
-    spec.updateButton = true;
-    spec.minNameLength = 3;
-    spec.messageSection = kSection;
-    return spec;
+    ProfileRowSetup setup;
+    setup.nameEdit = u"FeedName"_s;
+    setup.list = u"FeedList"_s;
+    setup.existingLabel = u"ExistingLabel"_s;
+    setup.openName = u"Feed"_s;
+    setup.existingText = u"Saved feeds:"_s;
+    setup.updateButton = true;
+    setup.minNameLength = 3;
+    setup.messageSection = kSection;
+    return setup;
 }
 
-DeleteDialogSpec DeleteFeedSpec()
+DeleteDialogSetup DeleteFeedSetup()
 {
-    DeleteDialogSpec spec;
-    spec.windowName = u"TDeleteFeed"_s;
-    spec.section = u"DeleteFeed"_s;
-    spec.nameLabel = u"FeedLabel"_s;
-    spec.question = u"Do you want to remove this feed profile:"_s;
-    spec.failedText = u"Your feed profile was not succesfully removed, error = "_s;
+    DeleteDialogSetup setup;
+    setup.windowName = u"TDeleteFeed"_s;
+    setup.section = u"DeleteFeed"_s;
+    setup.nameLabel = u"FeedLabel"_s;
+    setup.question = u"Do you want to remove this feed profile:"_s;
+    setup.failedText = u"Your feed profile was not succesfully removed, error = "_s;
     // The designed 346 x 109 is too small for the texts in this toolkit's fonts.
-    spec.size = QSize(420, 150);
-    return spec;
+    setup.size = QSize(420, 150);
+    return setup;
 }
 
 QStringList Entries(const QListWidget* list)
@@ -92,7 +92,7 @@ TFeedDetails::TFeedDetails(QWidget* parent)
     m_ui->FDescList->viewport()->installEventFilter(this);
 
     guarded([this] { FormCreate(); })();
-    m_deleteDialog = new DeleteProfileDialog(row, DeleteFeedSpec(), this);
+    m_deleteDialog = new DeleteProfileDialog(row, DeleteFeedSetup(), this);
     if (auto* name = m_deleteDialog->findChild<QLabel*>(u"FeedLabel"_s)) {
         QFont bold = name->font();
         bold.setBold(true);
@@ -225,7 +225,7 @@ void TFeedDetails::AlignLabelColumns()
 
 void TFeedDetails::FormCreate()
 {
-    m_ui->FeedsBar->Setup(FeedProfileStore(), FeedRowSpec());
+    m_ui->FeedsBar->Setup(FeedProfileStore(), FeedRowSetup());
 }
 
 void TFeedDetails::FormShow()

@@ -15,19 +15,19 @@ using namespace Qt::StringLiterals;
 
 namespace velmora {
 
-DeleteProfileDialog::DeleteProfileDialog(ProfileRow* row, const DeleteDialogSpec& spec, QWidget* parent)
+DeleteProfileDialog::DeleteProfileDialog(ProfileRow* row, const DeleteDialogSetup& setup, QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::DeleteProfileDialog>())
     , m_row(row)
-    , m_spec(spec)
+    , m_setup(setup)
 {
     m_ui->setupUi(this);
-    setObjectName(spec.windowName);
+    setObjectName(setup.windowName);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    m_ui->NameLabel->setObjectName(spec.nameLabel);
-    m_ui->QuestionLabel->setText(spec.question);
+    m_ui->NameLabel->setObjectName(setup.nameLabel);
+    m_ui->QuestionLabel->setText(setup.question);
     m_ui->LogoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
-    setFixedSize(spec.size);
+    setFixedSize(setup.size);
     // The confirmation is designed on white, unlike the details window beneath it.
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -50,7 +50,7 @@ void DeleteProfileDialog::showEvent(QShowEvent* event)
 
 void DeleteProfileDialog::FormCreate()
 {
-    ApplyCatalogue(this, m_spec.section,
+    ApplyCatalogue(this, m_setup.section,
         {
             { u"Title"_s, Caption(this) },
             { u"QuestionLabel"_s, Text(m_ui->QuestionLabel) },
@@ -72,7 +72,7 @@ void DeleteProfileDialog::YesBtnClick()
         // Not exec(): the handler ends and the dialog stays open beneath it.
         const QString title = parentWidget() ? parentWidget()->windowTitle() : windowTitle();
         auto* box = new QMessageBox(
-            QMessageBox::Warning, title, m_spec.failedText + QString::number(code), QMessageBox::Ok, this);
+            QMessageBox::Warning, title, m_setup.failedText + QString::number(code), QMessageBox::Ok, this);
         box->setObjectName(u"DeleteFailedMessage"_s);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

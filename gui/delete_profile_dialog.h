@@ -16,7 +16,7 @@ namespace velmora {
 class ProfileRow;
 
 // How one program names and words its delete dialog.
-struct DeleteDialogSpec
+struct DeleteDialogSetup
 {
     QString windowName;
     QString section; // catalogue section, applied once at creation
@@ -35,7 +35,7 @@ class DeleteProfileDialog final : public QDialog
     Q_OBJECT
 
 public:
-    DeleteProfileDialog(ProfileRow* row, const DeleteDialogSpec& spec, QWidget* parent);
+    DeleteProfileDialog(ProfileRow* row, const DeleteDialogSetup& setup, QWidget* parent);
     ~DeleteProfileDialog() override;
 
 protected:
@@ -49,7 +49,7 @@ private:
 
     std::unique_ptr<Ui::DeleteProfileDialog> m_ui;
     ProfileRow* m_row;
-    DeleteDialogSpec m_spec;
+    DeleteDialogSetup m_setup;
 };
 
 } // namespace velmora

@@ -50,21 +50,21 @@ bool ProfileRow::eventFilter(QObject* watched, QEvent* event)
     return QGroupBox::eventFilter(watched, event);
 }
 
-void ProfileRow::Setup(const ProfileStore& store, const ProfileRowSpec& spec)
+void ProfileRow::Setup(const ProfileStore& store, const ProfileRowSetup& setup)
 {
-    m_spec = spec;
+    m_setup = setup;
     m_store = &store;
 
-    if (!spec.nameEdit.isEmpty())
-        m_ui->NameEdit->setObjectName(spec.nameEdit);
-    m_ui->ProfileList->setObjectName(spec.list);
-    m_ui->ExistingLabel->setObjectName(spec.existingLabel);
-    m_ui->OpenName->setObjectName(spec.openName);
-    m_ui->CreateNewLabel->setText(spec.createNewText);
-    m_ui->CreateBtn->setText(spec.createText);
-    m_ui->ExistingLabel->setText(spec.existingText);
-    m_ui->UpdateBtn->setVisible(spec.updateButton);
-    if (spec.nameEdit.isEmpty()) {
+    if (!setup.nameEdit.isEmpty())
+        m_ui->NameEdit->setObjectName(setup.nameEdit);
+    m_ui->ProfileList->setObjectName(setup.list);
+    m_ui->ExistingLabel->setObjectName(setup.existingLabel);
+    m_ui->OpenName->setObjectName(setup.openName);
+    m_ui->CreateNewLabel->setText(setup.createNewText);
+    m_ui->CreateBtn->setText(setup.createText);
+    m_ui->ExistingLabel->setText(setup.existingText);
+    m_ui->UpdateBtn->setVisible(setup.updateButton);
+    if (setup.nameEdit.isEmpty()) {
         m_ui->CreateNewLabel->hide();
         m_ui->NameEdit->hide();
         m_ui->CreateBtn->setEnabled(true);
@@ -154,8 +154,8 @@ QString ProfileRow::NameRefusal(const QString& name) const
         return {};
     const QString key = ProfileStore::NameProblemKey(problem);
     QHash<QString, QString> texts;
-    if (!m_spec.messageSection.isEmpty())
-        ReadCatalogueSection(m_spec.messageSection, { key }, &texts);
+    if (!m_setup.messageSection.isEmpty())
+        ReadCatalogueSection(m_setup.messageSection, { key }, &texts);
     const QString text = texts.value(key);
     return text.isEmpty() ? ProfileStore::NameProblemText(problem) : text;
 }
@@ -232,7 +232,7 @@ void ProfileRow::SetLabelColumnWidth(int width)
 
 void ProfileRow::NameEditChanged()
 {
-    m_ui->CreateBtn->setEnabled(m_ui->NameEdit->text().size() >= m_spec.minNameLength);
+    m_ui->CreateBtn->setEnabled(m_ui->NameEdit->text().size() >= m_setup.minNameLength);
     emit nameMessageChanged(QString());
 }
 

@@ -20,7 +20,7 @@ namespace velmora {
 // How one program names and labels its profile row. The group box's own name
 // and title ("ProfileBar", "Profiles") are set where the row sits in the
 // details window's form.
-struct ProfileRowSpec
+struct ProfileRowSetup
 {
     // Control names.
     QString nameEdit; // empty: no name edit (Create opens a dialog of the program's)
@@ -69,7 +69,7 @@ public:
     // The program's store, names and texts; reads the list file into the
     // list (a missing file leaves it empty), with nothing chosen. The store
     // must outlive the row.
-    void Setup(const ProfileStore& store, const ProfileRowSpec& spec);
+    void Setup(const ProfileStore& store, const ProfileRowSetup& setup);
     const ProfileStore& Store() const { return *m_store; }
 
     // The open profile (the hidden field); empty when none is open.
@@ -134,7 +134,7 @@ private:
     void PlaceCreateInListRow();
 
     std::unique_ptr<Ui::ProfileRow> m_ui;
-    ProfileRowSpec m_spec;
+    ProfileRowSetup m_setup;
     const ProfileStore* m_store = nullptr;
 };
 

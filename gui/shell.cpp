@@ -1,3 +1,4 @@
+// Opening addresses and files with the desktop.
 #include "gui/shell.h"
 
 #include <QDesktopServices>

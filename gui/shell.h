@@ -1,3 +1,4 @@
+// Handing addresses and files to the desktop.
 #pragma once
 
 #include <QString>

@@ -21,30 +21,30 @@ namespace {
 
 const QString kSection = u"ProductDetails"_s;
 
-ProfileRowSpec RowSpec()
+ProfileRowSetup RowSetup()
 {
-    ProfileRowSpec spec;
-    spec.list = u"ProductList"_s;
-    spec.existingLabel = u"SavedProductsLabel"_s;
-    spec.openName = u"Product"_s;
-    spec.createText = u"Create new"_s;
-    spec.existingText = u"Saved products:"_s;
-    spec.updateButton = true;
-    spec.messageSection = kSection;
-    return spec;
+    ProfileRowSetup setup;
+    setup.list = u"ProductList"_s;
+    setup.existingLabel = u"SavedProductsLabel"_s;
+    setup.openName = u"Product"_s;
+    setup.createText = u"Create new"_s;
+    setup.existingText = u"Saved products:"_s;
+    setup.updateButton = true;
+    setup.messageSection = kSection;
+    return setup;
 }
 
-DeleteDialogSpec DeleteSpec()
+DeleteDialogSetup DeleteSetup()
 {
-    DeleteDialogSpec spec;
-    spec.windowName = u"TDeleteProduct"_s;
-    spec.section = u"DeleteProduct"_s;
-    spec.nameLabel = u"ProductLabel"_s;
+    DeleteDialogSetup setup;
+    setup.windowName = u"TDeleteProduct"_s;
+    setup.section = u"DeleteProduct"_s;
+    setup.nameLabel = u"ProductLabel"_s;
     // The design text names a feed profile; the catalogue puts it right.
-    spec.question = u"Do you want to remove this feed profile:"_s;
-    spec.failedText = u"Your Product profile was not succesfully removed, error = "_s;
-    spec.size = QSize(360, 150);
-    return spec;
+    setup.question = u"Do you want to remove this feed profile:"_s;
+    setup.failedText = u"Your Product profile was not succesfully removed, error = "_s;
+    setup.size = QSize(360, 150);
+    return setup;
 }
 
 } // namespace
@@ -71,7 +71,7 @@ TProductDetails::TProductDetails(QWidget* parent)
 
     // Created at start right after this window, in this order.
     m_newProduct = new TNewProduct(this, this);
-    m_deleteDialog = new DeleteProfileDialog(row, DeleteSpec(), this);
+    m_deleteDialog = new DeleteProfileDialog(row, DeleteSetup(), this);
 }
 
 TProductDetails::~TProductDetails() = default;
@@ -101,7 +101,7 @@ void TProductDetails::showEvent(QShowEvent* event)
 void TProductDetails::FormCreate()
 {
     // The row reads the list file; a missing one leaves the list empty.
-    m_ui->ProductsBar->Setup(ProductStore(), RowSpec());
+    m_ui->ProductsBar->Setup(ProductStore(), RowSetup());
 }
 
 void TProductDetails::FormShow()

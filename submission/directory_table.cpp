@@ -1,3 +1,4 @@
+// Loading, editing and flushing a directory database file.
 #include "submission/directory_table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A directory database held in memory: records, fields, flush.
 #pragma once
 
 #include <memory>

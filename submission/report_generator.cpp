@@ -1,3 +1,4 @@
+// Builds the HTML submission report from a profile and its records.
 #include "submission/report_generator.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The HTML submission report of a profile.
 #pragma once
 
 #include <functional>

@@ -43,28 +43,28 @@ QStringList Entries(const QListWidget* list)
     return out;
 }
 
-ProfileRowSpec RowSpec()
+ProfileRowSetup RowSetup()
 {
-    ProfileRowSpec spec;
-    spec.nameEdit = u"arventName"_s;
-    spec.list = u"ProfileList"_s;
-    spec.existingLabel = u"ExistingLabel"_s;
-    spec.openName = u"Project"_s;
-    spec.existingText = u"Existing profiles:"_s;
-    spec.messageSection = kSection;
-    return spec;
+    ProfileRowSetup setup;
+    setup.nameEdit = u"arventName"_s;
+    setup.list = u"ProfileList"_s;
+    setup.existingLabel = u"ExistingLabel"_s;
+    setup.openName = u"Project"_s;
+    setup.existingText = u"Existing profiles:"_s;
+    setup.messageSection = kSection;
+    return setup;
 }
 
-DeleteDialogSpec DeleteSpec()
+DeleteDialogSetup DeleteSetup()
 {
-    DeleteDialogSpec spec;
-    spec.windowName = u"TDeleteProfileInfo"_s;
-    spec.section = u"DeleteProfileDialog"_s;
-    spec.nameLabel = u"ProfileLabel"_s;
-    spec.question = u"Do you want to remove this website profile:"_s;
-    spec.failedText = u"Your website profile was not succesfully removed, error = "_s;
-    spec.size = QSize(420, 150);
-    return spec;
+    DeleteDialogSetup setup;
+    setup.windowName = u"TDeleteProfileInfo"_s;
+    setup.section = u"DeleteProfileDialog"_s;
+    setup.nameLabel = u"ProfileLabel"_s;
+    setup.question = u"Do you want to remove this website profile:"_s;
+    setup.failedText = u"Your website profile was not succesfully removed, error = "_s;
+    setup.size = QSize(420, 150);
+    return setup;
 }
 
 // Removes the selected entry and leaves the list without a selection.
@@ -99,7 +99,7 @@ TWebsiteInfo::TWebsiteInfo(QWidget* parent)
     m_ui->DescriptionList->viewport()->installEventFilter(this);
     ConnectHandlers();
     guarded([this] { FormCreate(); })();
-    m_deleteDialog = new DeleteProfileDialog(m_row, DeleteSpec(), this);
+    m_deleteDialog = new DeleteProfileDialog(m_row, DeleteSetup(), this);
 }
 
 TWebsiteInfo::~TWebsiteInfo() = default;
@@ -310,7 +310,7 @@ void TWebsiteInfo::AlignLabelColumns()
 
 void TWebsiteInfo::FormCreate()
 {
-    m_row->Setup(WebsiteProfileStore(), RowSpec());
+    m_row->Setup(WebsiteProfileStore(), RowSetup());
 }
 
 void TWebsiteInfo::FormShow()

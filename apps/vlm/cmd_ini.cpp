@@ -1,3 +1,4 @@
+// vlm ini: reading and writing one key of an INI file.
 #include "common/ini_file.h"
 #include "vlm_command.h"
 

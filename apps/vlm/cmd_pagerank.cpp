@@ -1,3 +1,4 @@
+// vlm pagerank: the checksum and a live rank lookup.
 #include "common/page_rank.h"
 #include "common/printable_text.h"
 #include "vlm_command.h"

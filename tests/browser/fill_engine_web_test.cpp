@@ -1,3 +1,4 @@
+// Tests of the fill engine on real pages in the real browser.
 #include <gtest/gtest.h>
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// Tests of the HTTP client against a local server.
 #include <atomic>
 #include <chrono>
 #include <thread>

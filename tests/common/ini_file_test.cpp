@@ -1,3 +1,4 @@
+// Tests of the INI file service: reads, writes, locks, encodings.
 #include <csignal>
 #include <functional>
 #include <sys/file.h>

@@ -1,3 +1,4 @@
+// Tests that outside text is shown and logged escaped.
 #include <gtest/gtest.h>
 
 #include "common/atomic_save.h"
@@ -25,15 +26,15 @@ TEST(PrintableText, EscapesControlCharactersOnly)
 TEST(PrintableText, ErrorMessagesAreShownEscaped)
 {
     EXPECT_EQ(
-        Error(u"Unable to write to /tmp/a\x1B[2Jb"_s).message(), u"Unable to write to /tmp/a\\x1B[2Jb"_s);
+        Error(u"Unable to write to a.ini\x1B[2Jb"_s).message(), u"Unable to write to a.ini\\x1B[2Jb"_s);
     EXPECT_STREQ(Error(u"x\ny"_s).what(), "x\\ny");
 }
 
 TEST(PrintableText, LogLinesCannotBeForged)
 {
     test::TempDataFolder data;
-    LogError(u"Unable to read /tmp/a\x1B[2J\n2026-01-01T00:00:00 Velmora: forged"_s);
+    LogError(u"Unable to read a.ini\x1B[2J\n2026-01-01T00:00:00 Velmora: forged"_s);
     const QString log = QString::fromUtf8(ReadWholeFile(data.file(u"velmora.log"_s)));
     EXPECT_EQ(log.count(u'\n'), 1) << qPrintable(PrintableText(log));
-    EXPECT_TRUE(log.contains(u"/tmp/a\\x1B[2J\\n2026-01-01T00:00:00 Velmora: forged"_s)) << qPrintable(log);
+    EXPECT_TRUE(log.contains(u"a.ini\\x1B[2J\\n2026-01-01T00:00:00 Velmora: forged"_s)) << qPrintable(log);
 }

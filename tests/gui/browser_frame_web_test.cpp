@@ -1,3 +1,4 @@
+// Tests of the session frame with a real page loaded.
 #include <array>
 #include <atomic>
 #include <chrono>

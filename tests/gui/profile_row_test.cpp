@@ -24,14 +24,14 @@ protected:
     {
         QDir().mkpath(m_data.file(u"products"_s));
         m_data.write(u"products/list.vlm"_s, "Tool\r\ntool\r\n");
-        ProfileRowSpec spec;
-        spec.list = u"ProductList"_s;
-        spec.existingLabel = u"SavedProductsLabel"_s;
-        spec.openName = u"Product"_s;
-        spec.existingText = u"Saved products:"_s;
-        spec.createText = u"Create new"_s;
-        spec.updateButton = true;
-        m_row.Setup(m_store, spec);
+        ProfileRowSetup setup;
+        setup.list = u"ProductList"_s;
+        setup.existingLabel = u"SavedProductsLabel"_s;
+        setup.openName = u"Product"_s;
+        setup.existingText = u"Saved products:"_s;
+        setup.createText = u"Create new"_s;
+        setup.updateButton = true;
+        m_row.Setup(m_store, setup);
     }
     template <typename T> T* Find(const char* name) const
     {

@@ -1,3 +1,4 @@
+// Tests of the directory table: loading, editing, flushing.
 #include <csignal>
 #include <sys/resource.h>
 

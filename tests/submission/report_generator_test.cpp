@@ -1,3 +1,4 @@
+// Tests of the submission report.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Tests of the website profile store.
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>

@@ -282,7 +282,7 @@ class RemoteControlPlugin final : public QGenericPlugin
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "remote_control_plugin.json")
 
 public:
-    QObject* create(const QString&, const QString& spec) override { return new RemoteControl(spec); }
+    QObject* create(const QString&, const QString& key) override { return new RemoteControl(key); }
 };
 
 #include "remote_control_plugin.moc"

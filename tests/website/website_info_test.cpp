@@ -1,3 +1,4 @@
+// Tests of the website details window.
 #include <functional>
 #include <memory>
 
