@@ -18,8 +18,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "common/endpoints.h"
 #include "common/data_folder.h"
+#include "common/endpoints.h"
 #include "gui/browser_frame.h"
 #include "support/fake_program.h"
 #include "support/temp_data_folder.h"
@@ -65,7 +65,7 @@ void Serve()
 void StartServer()
 {
     g_listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bind(g_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -84,11 +84,16 @@ QString Url(const char* path)
 QString BenchCell(int row, int column)
 {
     switch (column) {
-    case 0: return QStringLiteral("Directory %1").arg(row);
-    case 1: return Url("/home/");
-    case 3: return QStringLiteral("4");
-    case 6: return Url("/form");
-    default: return {};
+    case 0:
+        return QStringLiteral("Directory %1").arg(row);
+    case 1:
+        return Url("/home/");
+    case 3:
+        return QStringLiteral("4");
+    case 6:
+        return Url("/form");
+    default:
+        return {};
     }
 }
 
@@ -107,9 +112,7 @@ void NextToLoaded(benchmark::State& state)
     QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        worstGap = qMax(worstGap, sinceTick.restart());
-    });
+    QObject::connect(&ticker, &QTimer::timeout, [&] { worstGap = qMax(worstGap, sinceTick.restart()); });
     QList<int> rows;
     for (int i = 0; i < 1000; ++i)
         rows << i;

@@ -15,11 +15,12 @@ namespace velmora::bench {
 
 inline QByteArray GenerateDirectoryDatabase(int records, unsigned seed = 20260101)
 {
-    static const char* const kWords[] = { "web", "link", "free", "best", "site", "seo", "top", "net", "hub",
-        "world", "global", "info", "guide", "search", "portal", "index", "list", "online", "business", "local",
-        "directory", "resource", "submit", "pages", "smart", "quick", "green", "blue", "city", "media" };
-    static const char* const kLanguages[] = { "English", "English", "English", "English", "German", "French",
-        "Romanian", "Spanish", "Polish" };
+    static const char* const kWords[]
+        = { "web", "link", "free", "best", "site", "seo", "top", "net", "hub", "world", "global", "info",
+              "guide", "search", "portal", "index", "list", "online", "business", "local", "directory",
+              "resource", "submit", "pages", "smart", "quick", "green", "blue", "city", "media" };
+    static const char* const kLanguages[]
+        = { "English", "English", "English", "English", "German", "French", "Romanian", "Spanish", "Polish" };
     std::mt19937 random(seed);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     const auto word = [&] { return QByteArray(kWords[pick(int(std::size(kWords)))]); };
@@ -47,10 +48,12 @@ inline QByteArray GenerateDirectoryDatabase(int records, unsigned seed = 2026010
         else if (kind < 40)
             title += " caf\xE9 r\xE9sum\xE9"; // Windows-1252 letters
 
-        const QByteArray host = "www." + word() + word() + QByteArray::number(i) + (pick(3) ? ".com" : ".org");
+        const QByteArray host
+            = "www." + word() + word() + QByteArray::number(i) + (pick(3) ? ".com" : ".org");
         out += title;
         out += "|https://" + host;
-        out += "|https://" + host + "/" + word() + "/submit-" + word() + ".php?category=" + QByteArray::number(pick(500));
+        out += "|https://" + host + "/" + word() + "/submit-" + word()
+            + ".php?category=" + QByteArray::number(pick(500));
         out += '|' + QByteArray::number(pick(11));
         out += '|';
         out += kLanguages[pick(int(std::size(kLanguages)))];

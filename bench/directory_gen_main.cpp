@@ -11,5 +11,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: directory_gen OUT RECORDS\n");
         return 2;
     }
-    return velmora::bench::WriteDirectoryDatabase(QString::fromLocal8Bit(argv[1]), std::atoi(argv[2])) ? 0 : 1;
+    return velmora::bench::WriteDirectoryDatabase(QString::fromLocal8Bit(argv[1]), std::atoi(argv[2])) ? 0
+                                                                                                       : 1;
 }

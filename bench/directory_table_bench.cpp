@@ -74,14 +74,14 @@ void BM_Set1000AndFlush(benchmark::State& state)
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < 1000; ++i)
-            table.SetField(i * (kRecords / 1000), DirectoryTable::Title, QStringLiteral("Edited %1 %2").arg(i).arg(round));
+            table.SetField(i * (kRecords / 1000), DirectoryTable::Title,
+                QStringLiteral("Edited %1 %2").arg(i).arg(round));
         table.Flush();
     }
 }
 BENCHMARK(BM_Set1000AndFlush)->Unit(benchmark::kMillisecond);
 
-template <typename F>
-double BestMs(int runs, F&& run)
+template <typename F> double BestMs(int runs, F&& run)
 {
     double best = 1e100;
     for (int i = 0; i < runs; ++i) {
@@ -165,10 +165,11 @@ void Summary()
             edited.SetField(i * 100, DirectoryTable::Title, QStringLiteral("Edited %1 %2").arg(i).arg(round));
         edited.Flush();
     });
-    std::printf("table: load %.1f ms, scan of TITLE %.1f ms, 1000 SetField + Flush %.1f ms (best of 10)\n", load,
-        scan, flush);
+    std::printf("table: load %.1f ms, scan of TITLE %.1f ms, 1000 SetField + Flush %.1f ms (best of 10)\n",
+        load, scan, flush);
 
-    const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/python_csv_load.py");
+    const QString script
+        = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/python_csv_load.py");
     QProcess python;
     python.start(QStringLiteral("python3"), { script, g_path, QStringLiteral("5") });
     if (!python.waitForFinished(300000) || python.exitCode() != 0) {

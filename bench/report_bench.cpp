@@ -14,15 +14,15 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-#include "common/atomic_save.h"
-#include "submission/submission_record.h"
-#include "directory_gen.h"
-#include "submission/directory_table.h"
 #include "browser/fill_engine.h"
-#include "submission/fill_plan.h"
-#include "submission/report_generator.h"
+#include "common/atomic_save.h"
+#include "directory_gen.h"
 #include "gui/submission_program.h"
 #include "gui/submission_report_window.h"
+#include "submission/directory_table.h"
+#include "submission/fill_plan.h"
+#include "submission/report_generator.h"
+#include "submission/submission_record.h"
 #include "support/fake_program.h"
 
 using namespace velmora;
@@ -48,7 +48,8 @@ struct Data
         bench::WriteDirectoryDatabase(db, kRecords);
         table.Open(db);
         // Every fifth title recorded, as a profile file written in UTF-16LE.
-        QString text = u"[Owner]\r\nTitle-0=Bench title\r\nDescription-0=Bench description\r\n[Directories]\r\n"_s;
+        QString text
+            = u"[Owner]\r\nTitle-0=Bench title\r\nDescription-0=Bench description\r\n[Directories]\r\n"_s;
         for (int r = 0; r < kRecords; r += qMax(1, kRecords / kSubmitted))
             text += DirectoryRecordKey(table.AsText(r, DirectoryTable::Title)) + u"=1\r\n";
         QStringEncoder encoder(QStringEncoder::Utf16LE);
@@ -68,8 +69,8 @@ WebsiteReportValues Values()
     WebsiteReportValues v;
     v.profile = u"bench"_s;
     v.url = u"http://www.example.com/"_s;
-    v.titles = {u"Bench title"_s};
-    v.descriptions = {u"Bench description"_s};
+    v.titles = { u"Bench title"_s };
+    v.descriptions = { u"Bench description"_s };
     return v;
 }
 
@@ -127,8 +128,8 @@ void BM_ReportBuffer(benchmark::State& state)
         input.labels = DefaultReportLabels(ReportKind::Website);
         AddWebsiteReportRows(input, Values());
         qsizetype seen = 0;
-        input.directories = ReportDirectoryRows(d.table, SubmittedSet::Load(d.profile),
-                                                [&](qsizetype row, qsizetype) { seen = row; });
+        input.directories = ReportDirectoryRows(
+            d.table, SubmittedSet::Load(d.profile), [&](qsizetype row, qsizetype) { seen = row; });
         StampReportNow(input);
         lines = BuildReportLines(input).size();
         benchmark::DoNotOptimize(seen);

@@ -13,17 +13,17 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/directory_gen.h"
+#include "browser/fill_engine.h"
 #include "common/data_folder.h"
 #include "common/ini_file.h"
-#include "submission/submission_record.h"
-#include "website/arvent_program.h"
+#include "gui/select_directories.h"
 #include "submission/directory_selection.h"
 #include "submission/directory_table.h"
-#include "browser/fill_engine.h"
 #include "submission/fill_plan.h"
-#include "gui/select_directories.h"
+#include "submission/submission_record.h"
 #include "support/fake_program.h"
 #include "support/temp_data_folder.h"
+#include "website/arvent_program.h"
 
 using namespace velmora;
 

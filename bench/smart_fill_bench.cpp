@@ -3,7 +3,8 @@
 // smart pass's time inside a page of 5,000 fields. Needs the browser, so it
 // runs its own QApplication.
 //
-//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 bin/smart_fill_bench [-v] [--timing-only] [CORPUS_DIR]
+//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 bin/smart_fill_bench [-v] [--timing-only]
+//   [CORPUS_DIR]
 
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +98,8 @@ bool IsProfileValue(const FillProfile& profile, const QString& value)
     if (value.isEmpty())
         return false;
     // A drawn text cut to a field's length still comes from the profile.
-    const auto matches = [&](const QString& v) { return !v.isEmpty() && (v == value || v.startsWith(value)); };
+    const auto matches
+        = [&](const QString& v) { return !v.isEmpty() && (v == value || v.startsWith(value)); };
     for (const QString& v : profile.values)
         if (matches(v))
             return true;
@@ -184,8 +186,8 @@ void Print(const char* what, const Score& s)
 QString LargePage()
 {
     QString html = u"<!DOCTYPE html><html><body>"_s;
-    const char16_t* labels[] = { u"Site title", u"Your e-mail", u"Description", u"Favourite colour",
-        u"Tags", u"Phone", u"Town", u"Reciprocal link", u"Notes", u"Homepage" };
+    const char16_t* labels[] = { u"Site title", u"Your e-mail", u"Description", u"Favourite colour", u"Tags",
+        u"Phone", u"Town", u"Reciprocal link", u"Notes", u"Homepage" };
     for (int f = 0; f < 50; ++f) {
         html += u"<form><table>"_s;
         for (int i = 0; i < 100; ++i) {
@@ -241,7 +243,8 @@ int main(int argc, char** argv)
         std::vector<double> ms = smart.smartMs;
         std::sort(ms.begin(), ms.end());
         if (!ms.empty())
-            std::printf("smart pass per corpus page: median %.1f ms, max %.1f ms\n", ms[ms.size() / 2], ms.back());
+            std::printf(
+                "smart pass per corpus page: median %.1f ms, max %.1f ms\n", ms[ms.size() / 2], ms.back());
     }
 
     // The whole run's time in the page, and the smart pass's share of it.
@@ -254,8 +257,8 @@ int main(int argc, char** argv)
     std::vector<double> smartMs, totalMs;
     for (int run = 0; run < 15; ++run) {
         page.runJavaScript(u"for (const e of document.querySelectorAll('input')) e.value = '';"_s);
-        const FillTrace trace = AutoFillPageAndWait(&page, WebsiteFillPlan(),
-            ProfileFor(WebsiteFillPlan(), values, true), quint32(run), {}, 60000);
+        const FillTrace trace = AutoFillPageAndWait(
+            &page, WebsiteFillPlan(), ProfileFor(WebsiteFillPlan(), values, true), quint32(run), {}, 60000);
         smartMs.push_back(trace.pageMsByPrimitive.value(u"smart"_s));
         if (run == 0)
             for (auto it = trace.pageMsByPrimitive.begin(); it != trace.pageMsByPrimitive.end(); ++it)

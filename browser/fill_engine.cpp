@@ -294,8 +294,8 @@ FillTrace ParseFillTrace(const QVariant& result)
     return trace;
 }
 
-void RunFillPlan(
-    QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done, const FillOptions& options)
+void RunFillPlan(QWebEnginePage* page, const FillPlan& plan, const FillValues& values, FillDone done,
+    const FillOptions& options)
 {
     if (!done)
         done = [](const FillTrace&) {};

@@ -13,7 +13,7 @@
 namespace velmora {
 
 namespace {
-std::atomic<ErrorDisplay> g_display{nullptr};
+std::atomic<ErrorDisplay> g_display { nullptr };
 }
 
 void LogError(const QString& message)

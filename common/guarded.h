@@ -22,8 +22,7 @@ void ReportHandlerError(const QString& message);
 
 // Wraps an event handler so that no exception crosses the Qt event loop: the
 // error ends the handler, is logged, and the program carries on.
-template<typename F>
-auto guarded(F&& handler)
+template <typename F> auto guarded(F&& handler)
 {
     return [h = std::decay_t<F>(std::forward<F>(handler))](auto&&... args) {
         try {

@@ -59,7 +59,10 @@ private:
         const size_t index = size_t(data) < share->m_mutexes.size() ? size_t(data) : 0;
         return share->m_mutexes[index];
     }
-    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) { mutexFor(self, data).lock(); }
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self)
+    {
+        mutexFor(self, data).lock();
+    }
     static void unlock(CURL*, curl_lock_data data, void* self) { mutexFor(self, data).unlock(); }
 
     CURLSH* m_share = nullptr;
@@ -133,7 +136,7 @@ struct Transfer
     // Download state.
     QSaveFile* file = nullptr;
     bool writeFailed = false;
-    std::atomic<bool> cancel{false};
+    std::atomic<bool> cancel { false };
     std::mutex progressMutex;
     DownloadProgress latest;
     std::function<void(const DownloadProgress&)> onProgress; // called on the worker thread
@@ -352,8 +355,8 @@ void Perform(Transfer& transfer, const std::function<bool(const DownloadProgress
 
     QEventLoop loop;
     QObject context;
-    std::atomic<bool> done{false};
-    std::atomic<bool> reportQueued{false};
+    std::atomic<bool> done { false };
+    std::atomic<bool> reportQueued { false };
     if (report) {
         transfer.onProgress = [&](const DownloadProgress&) {
             if (reportQueued.exchange(true))
@@ -376,7 +379,8 @@ void Perform(Transfer& transfer, const std::function<bool(const DownloadProgress
     std::thread worker([&] {
         transfer.run();
         done = true;
-        QMetaObject::invokeMethod(&context, [&] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &context, [&] { loop.quit(); }, Qt::QueuedConnection);
     });
     if (!done)
         loop.exec();

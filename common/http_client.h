@@ -26,9 +26,9 @@ enum class HttpFailure {
 
 struct HttpResponse
 {
-    bool ok = false;          // a response arrived (any status)
-    long status = 0;          // final status after redirects
-    QString error;            // transport failure text when !ok
+    bool ok = false; // a response arrived (any status)
+    long status = 0; // final status after redirects
+    QString error; // transport failure text when !ok
     HttpFailure failure = HttpFailure::None;
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
@@ -42,7 +42,7 @@ struct DownloadProgress
 {
     int percent = 0;
     qint64 done = 0;
-    qint64 total = 0;   // 0 when unknown
+    qint64 total = 0; // 0 when unknown
     double bytesPerSecond = 0;
 };
 
@@ -65,10 +65,10 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void setUserAgent(const QString& agent);
-    void setFollowRedirects(bool follow);     // default true
-    void setHttp10(bool http10);              // default false
-    void setConnectTimeout(int seconds);      // default 10
-    void setTimeout(int seconds);             // whole request, default 30; 0 = none
+    void setFollowRedirects(bool follow); // default true
+    void setHttp10(bool http10); // default false
+    void setConnectTimeout(int seconds); // default 10
+    void setTimeout(int seconds); // whole request, default 30; 0 = none
     // Downloads abort when slower than this; default 1024 bytes/s for 30 s.
     void setLowSpeedLimit(int bytesPerSecond, int seconds);
     // An extra header sent with every request. Header values may be secrets
@@ -91,8 +91,8 @@ public:
     // The progress callback returns false to cancel. Aborts when slower than
     // 1 KB/s for 30 s. Returns the saved path in `savedPath`.
     HttpResponse download(const QString& url, const QString& folder,
-        const std::function<bool(const DownloadProgress&)>& progress,
-        QString* savedPath = nullptr, const QString& fileName = {});
+        const std::function<bool(const DownloadProgress&)>& progress, QString* savedPath = nullptr,
+        const QString& fileName = {});
 
 private:
     struct Impl;

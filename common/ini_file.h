@@ -85,7 +85,11 @@ private:
 class IniBatch final
 {
 public:
-    explicit IniBatch(IniFile& file) : m_file(file) { m_file.BeginBatch(); }
+    explicit IniBatch(IniFile& file)
+        : m_file(file)
+    {
+        m_file.BeginBatch();
+    }
     ~IniBatch();
     void commit();
     IniBatch(const IniBatch&) = delete;
@@ -101,7 +105,8 @@ private:
 QStringView TrimBlanks(QStringView text);
 
 // One-shot reads and writes for callers that touch one key.
-QString IniReadString(const QString& path, const QString& section, const QString& key, const QString& def = {});
+QString IniReadString(
+    const QString& path, const QString& section, const QString& key, const QString& def = {});
 int IniReadInteger(const QString& path, const QString& section, const QString& key, int def);
 bool IniReadBool(const QString& path, const QString& section, const QString& key, bool def);
 void IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value);

@@ -65,9 +65,8 @@ TDunmere::TDunmere(QWidget* parent)
 
     // Off unless the user switched it on, so the written fill stays the default.
     m_ui->SmartFill->setChecked(ReadOwnSetting(kSettingsSection, kSmartFillKey) == u"1"_s);
-    connect(m_ui->SmartFill, &QCheckBox::toggled, this, guarded([](bool on) {
-        WriteOwnSetting(kSettingsSection, kSmartFillKey, on ? u"1"_s : u"0"_s);
-    }));
+    connect(m_ui->SmartFill, &QCheckBox::toggled, this,
+        guarded([](bool on) { WriteOwnSetting(kSettingsSection, kSmartFillKey, on ? u"1"_s : u"0"_s); }));
     connect(m_ui->SubmitBtn, &QPushButton::clicked, this, guarded([this] { SubmitBtnClick(); }));
     connect(m_ui->SubmitUrl, &QLineEdit::returnPressed, this, guarded([this] { SubmitBtnClick(); }));
     // Chromium reports percentages; a load in progress is (percent, 100) and

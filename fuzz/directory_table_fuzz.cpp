@@ -4,7 +4,8 @@
 //
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON
 //   cmake --build build-fuzz --target directory_table_fuzz
-//   TMPDIR=/dev/shm build-fuzz/bin/directory_table_fuzz fuzz/corpus/directory_table -max_total_time=600 -max_len=40000
+//   TMPDIR=/dev/shm build-fuzz/bin/directory_table_fuzz fuzz/corpus/directory_table -max_total_time=600
+//   -max_len=40000
 
 #include <cstdlib>
 

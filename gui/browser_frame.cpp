@@ -3,13 +3,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,14 +21,14 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "gui/apply_catalogue.h"
-#include "gui/directory_list_column.h"
 #include "common/error.h"
 #include "common/guarded.h"
-#include "gui/catalogue_text.h"
-#include "gui/save_failure_notice.h"
 #include "common/page_rank.h"
 #include "common/settings.h"
+#include "gui/apply_catalogue.h"
+#include "gui/catalogue_text.h"
+#include "gui/directory_list_column.h"
+#include "gui/save_failure_notice.h"
 #include "gui/submission_program.h"
 #include "submission/submission_record.h"
 #include "ui_browser_frame.h"
@@ -43,8 +43,7 @@ constexpr int kUserActionWindow = 1000; // ms: a new window this soon after inpu
 constexpr int kNoticeInterval = 5000;
 
 // A handler connected to a control: an error ends it and is logged.
-template<typename F>
-auto Handler(F f)
+template <typename F> auto Handler(F f)
 {
     return [g = guarded(std::move(f))]() { g(); };
 }
@@ -124,7 +123,8 @@ void TBrowserFrame::BuildControls()
     connect(m_ui->ForwardToolBtn, &QToolButton::clicked, this, Handler([this] { ForwardToolBtnClick(); }));
     connect(m_ui->RefreshToolBtn, &QToolButton::clicked, this, Handler([this] { RefreshToolBtnClick(); }));
     connect(m_ui->StopToolBtn, &QToolButton::clicked, this, Handler([this] { StopToolBtnClick(); }));
-    connect(m_ui->FillAgainToolBtn, &QToolButton::clicked, this, Handler([this] { FillAgainToolBtnClick(); }));
+    connect(
+        m_ui->FillAgainToolBtn, &QToolButton::clicked, this, Handler([this] { FillAgainToolBtnClick(); }));
 }
 
 void TBrowserFrame::ConnectBrowser()
@@ -250,26 +250,26 @@ quint32 TBrowserFrame::TickCount()
 void TBrowserFrame::ApplyCatalogue()
 {
     std::vector<CatalogueEntry> entries = {
-        {QStringLiteral("BackToolBtn"), Text(m_ui->BackToolBtn)},
-        {QStringLiteral("RefreshToolBtn"), Text(m_ui->RefreshToolBtn)},
-        {QStringLiteral("StopToolBtn"), Text(m_ui->StopToolBtn)},
-        {QStringLiteral("ForwardToolBtn"), Text(m_ui->ForwardToolBtn)},
-        {QStringLiteral("InfoGroup"), Text(m_ui->InfoGroup)},
-        {QStringLiteral("FinishBtn"), Text(m_ui->FinishBtn)},
-        {QStringLiteral("StopBtn"), Text(m_ui->StopBtn)},
-        {QStringLiteral("NextBtn"), Text(m_ui->NextBtn)},
-        {QStringLiteral("Submitted"), Text(m_ui->Submitted)},
+        { QStringLiteral("BackToolBtn"), Text(m_ui->BackToolBtn) },
+        { QStringLiteral("RefreshToolBtn"), Text(m_ui->RefreshToolBtn) },
+        { QStringLiteral("StopToolBtn"), Text(m_ui->StopToolBtn) },
+        { QStringLiteral("ForwardToolBtn"), Text(m_ui->ForwardToolBtn) },
+        { QStringLiteral("InfoGroup"), Text(m_ui->InfoGroup) },
+        { QStringLiteral("FinishBtn"), Text(m_ui->FinishBtn) },
+        { QStringLiteral("StopBtn"), Text(m_ui->StopBtn) },
+        { QStringLiteral("NextBtn"), Text(m_ui->NextBtn) },
+        { QStringLiteral("Submitted"), Text(m_ui->Submitted) },
     };
     if (m_behaviour.readNotSubmittedKey)
-        entries.push_back({QStringLiteral("NotSubmitted"), Text(m_ui->NotSubmitted)});
-    entries.push_back({QStringLiteral("PopupInfo"), [this](const QString& text) {
+        entries.push_back({ QStringLiteral("NotSubmitted"), Text(m_ui->NotSubmitted) });
+    entries.push_back({ QStringLiteral("PopupInfo"), [this](const QString& text) {
                            m_popupText = text;
                            m_ui->PopupLabel->setText(text);
-                       }});
+                       } });
     velmora::ApplyCatalogue(this, QStringLiteral("Browser"), entries);
     // A text of our own: a catalogue that lacks it keeps the English one.
-    const QString fill
-        = CatalogueText(QStringLiteral("Browser"), QStringLiteral("FillAgainToolBtn"), QStringLiteral("Fill again"));
+    const QString fill = CatalogueText(
+        QStringLiteral("Browser"), QStringLiteral("FillAgainToolBtn"), QStringLiteral("Fill again"));
     m_ui->FillAgainToolBtn->setToolTip(fill);
     const QString browser = QStringLiteral("Browser");
     m_placeText = CatalogueText(browser, QStringLiteral("SessionPosition"), QStringLiteral("%1 of %2"));

@@ -37,7 +37,7 @@ public:
     // Writes the open profile before the program ends, where the window keeps
     // edits only on screen until it saves them. Windows whose edits are saved
     // only by their Update button keep this empty.
-    virtual void SaveOpenProfile() {}
+    virtual void SaveOpenProfile() { }
     // Opens the listed profile of that name, as the user's choice in the
     // list does (the program reopens the last one at start). Windows that do
     // not keep a last profile open nothing.

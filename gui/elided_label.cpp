@@ -15,7 +15,7 @@ QSize ElidedLabel::minimumSizeHint() const
     // Room for a few letters and the ellipsis; a minimum width set on the
     // label takes precedence in layouts.
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(QStringLiteral("Www…")), QLabel::minimumSizeHint().height()};
+    return { metrics.horizontalAdvance(QStringLiteral("Www…")), QLabel::minimumSizeHint().height() };
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* event)

@@ -1,4 +1,5 @@
-// ElidedLabel: a label that shortens its text with an ellipsis when it is given less room than the text needs.
+// ElidedLabel: a label that shortens its text with an ellipsis when it is given less room than the text
+// needs.
 #pragma once
 
 #include <QLabel>

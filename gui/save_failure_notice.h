@@ -34,8 +34,7 @@ private:
 
 // Runs a save; a failure is announced and thrown on, so the handler still
 // ends and logs it as before.
-template<typename F>
-void AnnouncingFailure(SavedData what, F&& save)
+template <typename F> void AnnouncingFailure(SavedData what, F&& save)
 {
     try {
         std::forward<F>(save)();

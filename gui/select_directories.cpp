@@ -1,28 +1,29 @@
-// TSelectDirectories: the directory list model, the quick and filtered selections, and Next starting the session.
+// TSelectDirectories: the directory list model, the quick and filtered selections, and Next starting the
+// session.
 #include "gui/select_directories.h"
 
 #include <algorithm>
 #include <functional>
 
 #include <QAbstractTableModel>
-#include <QLineEdit>
-#include <QSortFilterProxyModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QShowEvent>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 
-#include "gui/apply_catalogue.h"
 #include "common/guarded.h"
 #include "common/own_settings.h"
+#include "gui/apply_catalogue.h"
 #include "gui/catalogue_text.h"
-#include "submission/submission_record.h"
+#include "gui/submission_program.h"
 #include "submission/directory_selection.h"
 #include "submission/directory_table.h"
-#include "gui/submission_program.h"
+#include "submission/submission_record.h"
 #include "ui_select_directories.h"
 
 namespace velmora {
@@ -67,7 +68,11 @@ protected:
         if (m_search.isEmpty())
             return true;
         for (int column : { int(ListTitle), int(ListUrl) }) {
-            if (sourceModel()->index(row, column, parent).data().toString().contains(m_search, Qt::CaseInsensitive))
+            if (sourceModel()
+                    ->index(row, column, parent)
+                    .data()
+                    .toString()
+                    .contains(m_search, Qt::CaseInsensitive))
                 return true;
         }
         return false;
@@ -292,21 +297,24 @@ void TSelectDirectories::BuildControls()
     resize(858, 482);
     setMinimumSize(760, 420);
     setSizeGripEnabled(true);
-    const QByteArray geometry = QByteArray::fromBase64(
-        ReadOwnSetting(m_program.Traits().captionName, kGeometryKey).toLatin1());
+    const QByteArray geometry
+        = QByteArray::fromBase64(ReadOwnSetting(m_program.Traits().captionName, kGeometryKey).toLatin1());
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     connect(m_ui->SearchEdit, &QLineEdit::textChanged, this,
         Handler([this] { SearchChanged(m_ui->SearchEdit->text()); }));
 
     connect(m_ui->SelectNoneRadio, &QRadioButton::clicked, this, Handler([this] { SelectNone(); }));
+    connect(m_ui->SelectAllDirectoriesRadio, &QRadioButton::clicked, this,
+        Handler([this] { SelectAllDirectories(); }));
     connect(
-        m_ui->SelectAllDirectoriesRadio, &QRadioButton::clicked, this, Handler([this] { SelectAllDirectories(); }));
-    connect(m_ui->SelectDirNotSubRadio, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmitted(); }));
+        m_ui->SelectDirNotSubRadio, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmitted(); }));
     connect(m_ui->SelectAllSubmitted, &QRadioButton::clicked, this, Handler([this] { SelectSubmitted(); }));
-    connect(m_ui->AdvancedSelectionRadio, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmittedWith(); }));
+    connect(m_ui->AdvancedSelectionRadio, &QRadioButton::clicked, this,
+        Handler([this] { SelectNotSubmittedWith(); }));
     connect(m_ui->SelectAllRadio, &QRadioButton::clicked, this, Handler([this] { SelectAllWith(); }));
-    for (QComboBox* c : { m_ui->LanguageCombo, m_ui->PageRankCombo, m_ui->SubmissionTypeCombo, m_ui->RegistrationRequiredCombo })
+    for (QComboBox* c : { m_ui->LanguageCombo, m_ui->PageRankCombo, m_ui->SubmissionTypeCombo,
+             m_ui->RegistrationRequiredCombo })
         connect(c, &QComboBox::currentIndexChanged, this, Handler([this] {
             if (!m_fillingLists)
                 SelectNotSubmittedWith();
@@ -418,10 +426,10 @@ void TSelectDirectories::ApplyNextRule()
     m_ui->Selected->setText(QString::number(count));
     m_ui->NextBtn->setEnabled(count >= 2);
     // Why Next is off, beside it.
-    m_ui->NextReason->setText(count >= 2 ? QString()
-                                         : CatalogueText(m_program.Traits().selection.section,
-                                               QStringLiteral("NextNeedsTwo"),
-                                               QStringLiteral("Tick at least two directories for a session")));
+    m_ui->NextReason->setText(count >= 2
+            ? QString()
+            : CatalogueText(m_program.Traits().selection.section, QStringLiteral("NextNeedsTwo"),
+                QStringLiteral("Tick at least two directories for a session")));
 }
 
 void TSelectDirectories::SearchChanged(const QString& text)
@@ -431,7 +439,8 @@ void TSelectDirectories::SearchChanged(const QString& text)
 
 void TSelectDirectories::EnableFilterLists(bool notSubmittedGroup, bool allGroup)
 {
-    for (QComboBox* c : { m_ui->LanguageCombo, m_ui->PageRankCombo, m_ui->SubmissionTypeCombo, m_ui->RegistrationRequiredCombo })
+    for (QComboBox* c : { m_ui->LanguageCombo, m_ui->PageRankCombo, m_ui->SubmissionTypeCombo,
+             m_ui->RegistrationRequiredCombo })
         c->setEnabled(notSubmittedGroup);
     for (QComboBox* c : { m_ui->LangAllCombo, m_ui->PrAllCombo, m_ui->TypeAllCombo, m_ui->RegAllCombo })
         c->setEnabled(allGroup);
@@ -449,11 +458,11 @@ void TSelectDirectories::Select(int kind)
     }
     SelectionFilter filter;
     if (selection == SelectionKind::NotSubmittedWith)
-        filter = { m_ui->LanguageCombo->currentText(), m_ui->PageRankCombo->currentText(), m_ui->SubmissionTypeCombo->currentText(),
-            m_ui->RegistrationRequiredCombo->currentText() };
+        filter = { m_ui->LanguageCombo->currentText(), m_ui->PageRankCombo->currentText(),
+            m_ui->SubmissionTypeCombo->currentText(), m_ui->RegistrationRequiredCombo->currentText() };
     else if (selection == SelectionKind::AllWith)
-        filter = { m_ui->LangAllCombo->currentText(), m_ui->PrAllCombo->currentText(), m_ui->TypeAllCombo->currentText(),
-            m_ui->RegAllCombo->currentText() };
+        filter = { m_ui->LangAllCombo->currentText(), m_ui->PrAllCombo->currentText(),
+            m_ui->TypeAllCombo->currentText(), m_ui->RegAllCombo->currentText() };
     m_model->SetChecks(ComputeSelection(*m_table, selection, submitted, filter));
 }
 
@@ -515,7 +524,8 @@ void TSelectDirectories::done(int result)
 {
     // Remembered for the next showing and the next start.
     guarded([this] {
-        WriteOwnSetting(m_program.Traits().captionName, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+        WriteOwnSetting(
+            m_program.Traits().captionName, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
     })();
     QDialog::done(result);
     guarded([this] { FormClose(); })();

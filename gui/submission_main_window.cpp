@@ -153,11 +153,12 @@ bool SubmissionMainWindow::OfferResume()
     }
     if (!ok || rows.size() < 2 || position < 0 || position >= rows.size())
         return false;
-    const QString question = CatalogueText(m_program.Traits().mainWindow.section, QStringLiteral("ResumeQuestion"),
-        QStringLiteral("Your last session stopped at %1 (%2 of %3). Go on from there?"))
-                                 .arg(m_cells(rows.at(position), ListTitle))
-                                 .arg(position + 1)
-                                 .arg(rows.size());
+    const QString question
+        = CatalogueText(m_program.Traits().mainWindow.section, QStringLiteral("ResumeQuestion"),
+            QStringLiteral("Your last session stopped at %1 (%2 of %3). Go on from there?"))
+              .arg(m_cells(rows.at(position), ListTitle))
+              .arg(position + 1)
+              .arg(rows.size());
     if (!BrowserFrame()->Ask(question)) {
         WriteSetting(kInterruptedKey, QString());
         return false;
@@ -165,7 +166,8 @@ bool SubmissionMainWindow::OfferResume()
     ShowFrame(true);
     SetBrowserMenuVisible(true);
     BrowserFrame()->StartSession(rows, position);
-    for (QAction* a : { m_ui->SubmitTool, m_ui->SubmitItem, m_ui->ReportTool, m_ui->GenerateSubmissionReport1 })
+    for (QAction* a :
+        { m_ui->SubmitTool, m_ui->SubmitItem, m_ui->ReportTool, m_ui->GenerateSubmissionReport1 })
         a->setEnabled(true);
     return true;
 }
@@ -211,7 +213,8 @@ void SubmissionMainWindow::SetIcons()
     m_ui->Refresh1->setIcon(CommandIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
     m_ui->Stop1->setIcon(CommandIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
     m_ui->Forward1->setIcon(CommandIcon(QStringLiteral("go-next"), QStyle::SP_ArrowForward));
-    m_ui->FillAgain1->setIcon(CommandIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogContentsView));
+    m_ui->FillAgain1->setIcon(
+        CommandIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogContentsView));
 }
 
 void SubmissionMainWindow::ConnectCommands()
@@ -239,7 +242,8 @@ void SubmissionMainWindow::ConnectCommands()
     on(m_ui->FillAgain1, [this] { BrowserFrame()->FillAgainToolBtnClick(); });
     m_ui->SmartFill1->setChecked(m_program.SmartFill());
     // A choice that cannot be saved still holds for this run; the log says why.
-    connect(m_ui->SmartFill1, &QAction::toggled, this, guarded([this](bool on) { m_program.SetSmartFill(on); }));
+    connect(
+        m_ui->SmartFill1, &QAction::toggled, this, guarded([this](bool on) { m_program.SetSmartFill(on); }));
 }
 
 void SubmissionMainWindow::BuildStatusBar()
@@ -532,7 +536,8 @@ void SubmissionMainWindow::ApplyCatalogue()
             { QStringLiteral("SmartFill1"), Item(m_ui->SmartFill1) },
         });
     // Texts of our own: a catalogue that lacks them keeps the English ones.
-    m_ui->FillAgain1->setText(CatalogueText(t.section, QStringLiteral("FillAgain1"), QStringLiteral("Fill again")));
+    m_ui->FillAgain1->setText(
+        CatalogueText(t.section, QStringLiteral("FillAgain1"), QStringLiteral("Fill again")));
     m_shown = true;
     if (m_browserFrame)
         m_browserFrame->ApplyCatalogue();
@@ -580,14 +585,16 @@ void SubmissionMainWindow::ShowSaveFailure(SavedData what, const QString& messag
     QString words;
     switch (what) {
     case SavedData::Profile:
-        words = CatalogueText(section, QStringLiteral("ProfileNotSaved"), QStringLiteral("The profile was not saved:"));
+        words = CatalogueText(
+            section, QStringLiteral("ProfileNotSaved"), QStringLiteral("The profile was not saved:"));
         break;
     case SavedData::Record:
-        words = CatalogueText(section, QStringLiteral("RecordNotSaved"),
-            QStringLiteral("The submission was not recorded:"));
+        words = CatalogueText(
+            section, QStringLiteral("RecordNotSaved"), QStringLiteral("The submission was not recorded:"));
         break;
     case SavedData::Report:
-        words = CatalogueText(section, QStringLiteral("ReportNotSaved"), QStringLiteral("The report was not saved:"));
+        words = CatalogueText(
+            section, QStringLiteral("ReportNotSaved"), QStringLiteral("The report was not saved:"));
         break;
     }
     m_panel0->setText(words + u' ' + message);
@@ -597,8 +604,10 @@ void SubmissionMainWindow::closeEvent(QCloseEvent* event)
 {
     const bool underWay = m_browserFrame && m_browserFrame->SessionUnderWay();
     if (underWay
-        && !m_browserFrame->Ask(CatalogueText(m_program.Traits().mainWindow.section, QStringLiteral("QuitQuestion"),
-            QStringLiteral("A session is under way. Quit all the same? Next time you can go on where it stopped.")))) {
+        && !m_browserFrame->Ask(CatalogueText(m_program.Traits().mainWindow.section,
+            QStringLiteral("QuitQuestion"),
+            QStringLiteral(
+                "A session is under way. Quit all the same? Next time you can go on where it stopped.")))) {
         event->ignore();
         return;
     }
@@ -611,8 +620,8 @@ void SubmissionMainWindow::closeEvent(QCloseEvent* event)
         QStringList rows;
         for (int row : m_browserFrame->SessionRows())
             rows << QString::number(row);
-        interrupted = m_program.ProfileName() + u'|' + QString::number(m_browserFrame->CurrentPosition()) + u'|'
-            + rows.join(u',');
+        interrupted = m_program.ProfileName() + u'|' + QString::number(m_browserFrame->CurrentPosition())
+            + u'|' + rows.join(u',');
     }
     WriteSetting(kInterruptedKey, interrupted);
     WriteSetting(kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));

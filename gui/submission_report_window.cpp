@@ -2,7 +2,6 @@
 #include "gui/submission_report_window.h"
 
 #include <QEvent>
-#include <QShowEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -21,16 +21,16 @@
 #include <QWebEngineView>
 
 #include "common/atomic_save.h"
-#include "gui/apply_catalogue.h"
 #include "common/endpoints.h"
 #include "common/error.h"
 #include "common/guarded.h"
+#include "gui/apply_catalogue.h"
 #include "gui/save_failure_notice.h"
 #include "gui/shell.h"
-#include "submission/submission_record.h"
+#include "gui/submission_program.h"
 #include "submission/directory_table.h"
 #include "submission/report_generator.h"
-#include "gui/submission_program.h"
+#include "submission/submission_record.h"
 #include "ui_submission_report_window.h"
 
 namespace velmora {
@@ -50,14 +50,13 @@ public:
     using QWebEnginePage::QWebEnginePage;
 
 protected:
-    void javaScriptAlert(const QUrl&, const QString&) override {}
+    void javaScriptAlert(const QUrl&, const QString&) override { }
     bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
     QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 };
 
-template<typename F>
-auto Handler(F f)
+template <typename F> auto Handler(F f)
 {
     return [g = guarded(std::move(f))]() { g(); };
 }
@@ -71,8 +70,8 @@ void SetLinkColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-SubmissionReportWindow::SubmissionReportWindow(SubmissionProgram& program, DirectorySource directories,
-                                                 QWidget* parent)
+SubmissionReportWindow::SubmissionReportWindow(
+    SubmissionProgram& program, DirectorySource directories, QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::SubmissionReportWindow>())
     , m_program(program)
@@ -90,7 +89,8 @@ void SubmissionReportWindow::BuildControls()
     setFixedSize(784, 448);
     m_ui->GenerateBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     m_ui->SaveBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_ui->PrintBtn->setIcon(QIcon::fromTheme(u"document-print"_s, style()->standardIcon(QStyle::SP_ComputerIcon)));
+    m_ui->PrintBtn->setIcon(
+        QIcon::fromTheme(u"document-print"_s, style()->standardIcon(QStyle::SP_ComputerIcon)));
     m_ui->PdfBtn->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     SetLinkColour(m_ui->PdfCreatorLabel, kLinkColour);
     m_ui->PdfCreatorLabel->installEventFilter(this);
@@ -150,16 +150,16 @@ bool SubmissionReportWindow::eventFilter(QObject* watched, QEvent* event)
 void SubmissionReportWindow::FormShow()
 {
     ApplyCatalogue(this, m_program.Traits().reportWindowSection,
-                   {
-                       {u"Title"_s, Caption(this)},
-                       {u"ReportBox"_s, Text(m_ui->ReportBox)},
-                       {u"GenerateBtn"_s, Text(m_ui->GenerateBtn)},
-                       {u"SaveBtn"_s, Text(m_ui->SaveBtn)},
-                       {u"PrintBtn"_s, Text(m_ui->PrintBtn)},
-                       {u"PdfBtn"_s, Text(m_ui->PdfBtn)},
-                       {u"PdfPrinterInfoLabel"_s, Text(m_ui->PdfPrinterInfoLabel)},
-                       {u"PdfCreatorLabel"_s, Text(m_ui->PdfCreatorLabel)},
-                   });
+        {
+            { u"Title"_s, Caption(this) },
+            { u"ReportBox"_s, Text(m_ui->ReportBox) },
+            { u"GenerateBtn"_s, Text(m_ui->GenerateBtn) },
+            { u"SaveBtn"_s, Text(m_ui->SaveBtn) },
+            { u"PrintBtn"_s, Text(m_ui->PrintBtn) },
+            { u"PdfBtn"_s, Text(m_ui->PdfBtn) },
+            { u"PdfPrinterInfoLabel"_s, Text(m_ui->PdfPrinterInfoLabel) },
+            { u"PdfCreatorLabel"_s, Text(m_ui->PdfCreatorLabel) },
+        });
 }
 
 void SubmissionReportWindow::FormClose()
@@ -176,7 +176,8 @@ void SubmissionReportWindow::GenerateBtnClick()
 
     if (const DirectoryTable* table = m_directories ? m_directories() : nullptr) {
         const QString profileFile = m_program.ProfileFile();
-        const SubmittedSet submitted = profileFile.isEmpty() ? SubmittedSet() : SubmittedSet::Load(profileFile);
+        const SubmittedSet submitted
+            = profileFile.isEmpty() ? SubmittedSet() : SubmittedSet::Load(profileFile);
         m_ui->ProgressBar->setRange(0, qMax(0, table->RecordCount() - 1));
         m_ui->ProgressBar->setValue(0);
         m_ui->ProgressBar->show();
@@ -243,7 +244,7 @@ QString SubmissionReportWindow::ChooseTarget(const QString& filter, const QStrin
         const QMessageBox::StandardButton answer = m_askOverwrite
             ? m_askOverwrite(path)
             : QMessageBox::question(this, u"Confirm"_s, u"Ok to overwrite?"_s,
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer != QMessageBox::Yes)
             return {};
     }
@@ -267,7 +268,8 @@ void SubmissionReportWindow::PrintBtnClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The printer must outlive the asynchronous print job.
-    connect(m_browser, &QWebEngineView::printFinished, this, [printer](bool) {}, Qt::SingleShotConnection);
+    connect(
+        m_browser, &QWebEngineView::printFinished, this, [printer](bool) {}, Qt::SingleShotConnection);
     m_browser->print(printer.get());
 }
 
@@ -276,8 +278,8 @@ void SubmissionReportWindow::PdfBtnClick()
     const QString path = ChooseTarget(u"PDF Document (*.pdf)"_s, u"pdf"_s);
     if (path.isEmpty())
         return;
-    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                             QPageLayout::Millimeter);
+    const QPageLayout layout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     QPointer<SubmissionReportWindow> self(this);
     m_browser->page()->printToPdf(
         [self, path](const QByteArray& pdf) {

@@ -35,7 +35,8 @@ public:
     // may return null when no database is loaded.
     using DirectorySource = std::function<const DirectoryTable*()>;
 
-    SubmissionReportWindow(SubmissionProgram& program, DirectorySource directories, QWidget* parent = nullptr);
+    SubmissionReportWindow(
+        SubmissionProgram& program, DirectorySource directories, QWidget* parent = nullptr);
     ~SubmissionReportWindow() override;
 
     // The report buffer, one entry per HTML line.

@@ -1,8 +1,8 @@
 // TAppRestart: the dialog that offers to restart the launcher after a change that needs it.
 #include "app_restart.h"
 
-#include "gui/apply_catalogue.h"
 #include "common/guarded.h"
+#include "gui/apply_catalogue.h"
 #include "launcher/launcher_pictures.h"
 #include "ui_app_restart.h"
 

@@ -4,8 +4,8 @@
 
 #include <QSet>
 
-#include "submission/submission_record.h"
 #include "submission/directory_table.h"
+#include "submission/submission_record.h"
 
 namespace velmora {
 

@@ -94,11 +94,16 @@ char* AllocateBlock(qsizetype size)
     return static_cast<char*>(std::malloc(size_t(size)));
 }
 
-inline char16_t Code(QChar c) { return c.unicode(); }
-inline uchar Code(char c) { return uchar(c); }
+inline char16_t Code(QChar c)
+{
+    return c.unicode();
+}
+inline uchar Code(char c)
+{
+    return uchar(c);
+}
 
-template <typename Ch>
-void Trim(const Ch*& data, qsizetype& size)
+template <typename Ch> void Trim(const Ch*& data, qsizetype& size)
 {
     while (size > 0 && (Code(data[0]) == ' ' || Code(data[0]) == '\t')) {
         ++data;
@@ -109,8 +114,7 @@ void Trim(const Ch*& data, qsizetype& size)
 }
 
 // An item that begins and ends with a quote stands for the text between them.
-template <typename Ch>
-bool Unquote(const Ch*& data, qsizetype& size)
+template <typename Ch> bool Unquote(const Ch*& data, qsizetype& size)
 {
     if (size < 2 || Code(data[0]) != '"' || Code(data[size - 1]) != '"')
         return false;
@@ -121,8 +125,7 @@ bool Unquote(const Ch*& data, qsizetype& size)
 
 // Decimal digits with an optional sign, within int; an item is trimmed and
 // unquoted first, like a string.
-template <typename Ch>
-std::optional<int> ParseInteger(const Ch* data, qsizetype size)
+template <typename Ch> std::optional<int> ParseInteger(const Ch* data, qsizetype size)
 {
     Trim(data, size);
     Unquote(data, size);
@@ -150,8 +153,7 @@ std::optional<int> ParseInteger(const Ch* data, qsizetype size)
     return int(value);
 }
 
-template <typename Ch>
-std::optional<bool> ParseBoolean(const Ch* data, qsizetype size)
+template <typename Ch> std::optional<bool> ParseBoolean(const Ch* data, qsizetype size)
 {
     const Ch* d = data;
     qsizetype n = size;
@@ -212,8 +214,8 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-const char* const kRecordNames[7] = { "TITLE", "URL", "PAGE_RANK", "LANGUAGE", "REQUIRESREGISTRATION",
-    "SUBMIT_FORM", "DIRTYPE" };
+const char* const kRecordNames[7]
+    = { "TITLE", "URL", "PAGE_RANK", "LANGUAGE", "REQUIRESREGISTRATION", "SUBMIT_FORM", "DIRTYPE" };
 
 } // namespace
 
@@ -615,7 +617,8 @@ std::optional<bool> DirectoryTable::AsBoolean(int row, int field) const
 
 DirectoryRecord DirectoryTable::Record(int row) const
 {
-    const auto text = [&](int i) { return m_recordFields[i] < 0 ? QString() : AsText(row, m_recordFields[i]); };
+    const auto text
+        = [&](int i) { return m_recordFields[i] < 0 ? QString() : AsText(row, m_recordFields[i]); };
     DirectoryRecord record;
     record.title = text(Title);
     record.url = text(Url);
@@ -648,7 +651,8 @@ void DirectoryTable::SetField(int row, int field, const QString& value)
         if (!trimmed.isEmpty()) {
             const std::optional<int> number = ParseInteger(trimmed.constData(), trimmed.size());
             if (!number)
-                throw Error(QStringLiteral("\"%1\" is not a valid integer value for %2").arg(value, def.name));
+                throw Error(
+                    QStringLiteral("\"%1\" is not a valid integer value for %2").arg(value, def.name));
             raw = QString::number(*number);
         }
         break;
@@ -662,7 +666,8 @@ void DirectoryTable::SetField(int row, int field, const QString& value)
         } else {
             const std::optional<int> number = ParseInteger(trimmed.constData(), trimmed.size());
             if (!number)
-                throw Error(QStringLiteral("\"%1\" is not a valid boolean value for %2").arg(value, def.name));
+                throw Error(
+                    QStringLiteral("\"%1\" is not a valid boolean value for %2").arg(value, def.name));
             raw = *number ? QStringLiteral("1") : QStringLiteral("0");
         }
         break;
@@ -778,8 +783,9 @@ void DirectoryTable::AppendRecord(const DirectoryRecord& record)
     set(PageRank, record.pageRank ? QString::number(*record.pageRank) : QString());
     set(Language, record.language);
     set(RequiresRegistration,
-        record.requiresRegistration ? (*record.requiresRegistration ? QStringLiteral("1") : QStringLiteral("0"))
-                                    : QString());
+        record.requiresRegistration
+            ? (*record.requiresRegistration ? QStringLiteral("1") : QStringLiteral("0"))
+            : QString());
     set(SubmitForm, record.submitForm);
     set(DirType, record.dirType);
 }
@@ -799,7 +805,8 @@ QByteArray DirectoryTable::Serialise(TextEncoding target) const
         else
             out += raw;
     };
-    const auto appendText = [&](const QString& text) { out += unicode ? text.toUtf8() : ToWindows1252(text); };
+    const auto appendText
+        = [&](const QString& text) { out += unicode ? text.toUtf8() : ToWindows1252(text); };
 
     appendText(m_header);
     out += "\r\n";

@@ -218,12 +218,14 @@ QList<SmartMeaning> SmartMeanings(const FillPlan& plan)
             { u"keywords"_s, S(FillSource::WebsiteKeywords) }, { u"name"_s, S(FillSource::AuthorName) },
             { u"email"_s, S(FillSource::AuthorEmail) }, { u"phone"_s, S(FillSource::AuthorPhone) },
             { u"city"_s, S(FillSource::AuthorCity) }, { u"thumbnail"_s, S(FillSource::ExtraThumbnail) },
-            { u"feedTitle"_s, S(FillSource::ExtraRssTitle) }, { u"feedUrl"_s, S(FillSource::ExtraRSSAdress) } };
+            { u"feedTitle"_s, S(FillSource::ExtraRssTitle) },
+            { u"feedUrl"_s, S(FillSource::ExtraRSSAdress) } };
     if (plan.id == u"feed"_s)
         return { { u"title"_s, S(FillSource::FeedTitle) }, { u"feedTitle"_s, S(FillSource::FeedTitle) },
             { u"feedUrl"_s, S(FillSource::FeedUrl) }, { u"url"_s, S(FillSource::WebsiteUrl) },
-            { u"description"_s, S(FillSource::ChosenDescription) }, { u"keywords"_s, S(FillSource::FeedKeys) },
-            { u"name"_s, S(FillSource::FeedAuthor) }, { u"email"_s, S(FillSource::AuthorEmail) } };
+            { u"description"_s, S(FillSource::ChosenDescription) },
+            { u"keywords"_s, S(FillSource::FeedKeys) }, { u"name"_s, S(FillSource::FeedAuthor) },
+            { u"email"_s, S(FillSource::AuthorEmail) } };
     if (plan.id == u"pad"_s)
         return { { u"padUrl"_s, S(FillSource::PadUrl) }, { u"email"_s, S(FillSource::ContactEmail) },
             { u"backlink"_s, S(FillSource::LinkBackUrl) } };

@@ -94,8 +94,8 @@ void StampReportNow(ReportInput& input);
 
 // The records of the table that the record (read once) holds, in table
 // order; progress sees every row of the table.
-std::vector<ReportDirectoryRow> ReportDirectoryRows(const DirectoryTable& table, const SubmittedSet& submitted,
-                                                    const ReportProgress& progress = {});
+std::vector<ReportDirectoryRow> ReportDirectoryRows(
+    const DirectoryTable& table, const SubmittedSet& submitted, const ReportProgress& progress = {});
 
 // Values of the three programs' profile tables. Titles and descriptions hold
 // one entry per entry of the details window's list, each read from the
@@ -145,17 +145,18 @@ void AddProductReportRows(ReportInput& input, const ProductReportValues& values)
 // The website table of the profile `name` as the details window shows it:
 // one title and description row per list entry, their texts read from keys
 // "Title-" + i and "Description-" + i of section "Owner" of profileFile.
-WebsiteReportValues WebsiteReportValuesOf(const QString& name, const WebsiteProfile& shown,
-                                          const QString& profileFile);
+WebsiteReportValues WebsiteReportValuesOf(
+    const QString& name, const WebsiteProfile& shown, const QString& profileFile);
 
 // The feed table of the feed `name` as the details window shows it: one
 // description row per entry of its list, the texts of the descriptions and
 // the title read from section "Feed" of profileFile (empty when missing).
-FeedReportValues FeedReportValuesOf(const QString& name, const FeedProfile& shown, const QString& profileFile);
+FeedReportValues FeedReportValuesOf(
+    const QString& name, const FeedProfile& shown, const QString& profileFile);
 
 // Values of keys prefix + "0" .. prefix + (count - 1) of a section of a
 // profile file; missing keys and a missing file give empty texts.
-QStringList ReadNumberedProfileValues(const QString& profileFile, const QString& section, const QString& prefix,
-                                      int count);
+QStringList ReadNumberedProfileValues(
+    const QString& profileFile, const QString& section, const QString& prefix, int count);
 
 } // namespace velmora

@@ -104,7 +104,8 @@ void ArventProgram::FillReportProfile(ReportInput& input) const
 {
     if (!m_details)
         return;
-    AddWebsiteReportRows(input, WebsiteReportValuesOf(m_details->ProjectName(), m_details->Values(), ProfileFile()));
+    AddWebsiteReportRows(
+        input, WebsiteReportValuesOf(m_details->ProjectName(), m_details->Values(), ProfileFile()));
 }
 
 } // namespace velmora

@@ -3,14 +3,14 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
-#include <QToolButton>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QToolButton>
 
 #include "common/catalogue.h"
 #include "common/guarded.h"

@@ -3,9 +3,9 @@
 #include <QScreen>
 
 #include "common/data_folder.h"
-#include "common/suite_registry.h"
 #include "common/guarded.h"
 #include "common/settings.h"
+#include "common/suite_registry.h"
 #include "engine_submit/dunmere.h"
 #include "gui/error_policy.h"
 #include "gui/shell.h"

@@ -3,8 +3,8 @@
 #include <QScreen>
 
 #include "common/data_folder.h"
-#include "common/suite_registry.h"
 #include "common/guarded.h"
+#include "common/suite_registry.h"
 #include "gui/error_policy.h"
 #include "gui/shell.h"
 #include "sitemap_ping/ping.h"

@@ -8,5 +8,6 @@ int main(int argc, char** argv)
     // No display needed: the page is never shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    return vlm::RunCommands(argc, argv, [](int& c, char** v) { return std::make_unique<QGuiApplication>(c, v); });
+    return vlm::RunCommands(
+        argc, argv, [](int& c, char** v) { return std::make_unique<QGuiApplication>(c, v); });
 }

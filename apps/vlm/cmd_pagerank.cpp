@@ -82,7 +82,7 @@ int Probe(const QStringList& args)
     return vlm::Ok;
 }
 
-const vlm::Registration pagerank({"pagerank", kPageRankUsage, false, &PageRank});
-const vlm::Registration probe({"probe", kProbeUsage, false, &Probe});
+const vlm::Registration pagerank({ "pagerank", kPageRankUsage, false, &PageRank });
+const vlm::Registration probe({ "probe", kProbeUsage, false, &Probe });
 
 } // namespace

@@ -7,12 +7,12 @@
 #include "common/error.h"
 #include "common/printable_text.h"
 #include "common/suite_registry.h"
-#include "submission/submission_record.h"
 #include "submission/directory_table.h"
 #include "submission/feed_profile_store.h"
-#include "submission/profile_store.h"
 #include "submission/product_store.h"
+#include "submission/profile_store.h"
 #include "submission/report_generator.h"
+#include "submission/submission_record.h"
 #include "submission/website_profile_store.h"
 #include "vlm_command.h"
 
@@ -86,6 +86,6 @@ int Run(const QStringList& args)
     return vlm::Ok;
 }
 
-const vlm::Registration registration({"report", kUsage, false, Run});
+const vlm::Registration registration({ "report", kUsage, false, Run });
 
 } // namespace

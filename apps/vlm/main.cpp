@@ -6,5 +6,6 @@
 
 int main(int argc, char** argv)
 {
-    return vlm::RunCommands(argc, argv, [](int& c, char** v) { return std::make_unique<QCoreApplication>(c, v); });
+    return vlm::RunCommands(
+        argc, argv, [](int& c, char** v) { return std::make_unique<QCoreApplication>(c, v); });
 }

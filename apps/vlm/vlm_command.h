@@ -15,9 +15,9 @@ enum Exit { Ok = 0, Failed = 1, Usage = 2 };
 
 struct Command
 {
-    const char* name;   // first word after "vlm"
-    const char* usage;  // shown by "vlm" without arguments
-    bool needsBrowser;  // runs in vlm-fill, which links the browser engine
+    const char* name; // first word after "vlm"
+    const char* usage; // shown by "vlm" without arguments
+    bool needsBrowser; // runs in vlm-fill, which links the browser engine
     int (*run)(const QStringList& args); // args after the name
 };
 

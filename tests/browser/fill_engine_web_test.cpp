@@ -413,7 +413,8 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
     const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp" };
     for (const char* id : untouched) {
         SCOPED_TRACE(id);
-        EXPECT_TRUE(v.value(QString::fromLatin1(id)).isEmpty()) << v.value(QString::fromLatin1(id)).toStdString();
+        EXPECT_TRUE(v.value(QString::fromLatin1(id)).isEmpty())
+            << v.value(QString::fromLatin1(id)).toStdString();
     }
     EXPECT_EQ(v.value(u"pre"_s), u"keep me"_s);
     EXPECT_EQ(pageEval(u"document.querySelector('iframe').contentDocument.getElementById('inner').value"_s)

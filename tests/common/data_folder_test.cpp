@@ -15,7 +15,7 @@ TEST(DataFolder, EnsureCreatesFoldersAndCopiesOnlyMissingDatabases)
 
     EnsureDataFolder();
 
-    for (const char* sub : {"db", "arvent", "feed", "products", "Downloads"})
+    for (const char* sub : { "db", "arvent", "feed", "products", "Downloads" })
         EXPECT_TRUE(QDir(data.file(QLatin1String(sub))).exists()) << sub;
     EXPECT_EQ(data.read(QStringLiteral("db/Brisel.csv")), QByteArray("TITLE\r\nmine\r\n"));
     QFile shipped(GetProgramFolder() + QStringLiteral("db/Arvent.csv"));

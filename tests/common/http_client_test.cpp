@@ -59,9 +59,10 @@ protected:
             res.set_content("set", "text/plain");
         });
         auto echo = [](const httplib::Request& req, httplib::Response& res) {
-            const std::string text = "method=" + req.method + "\nversion=" + req.version
-                + "\nagent=" + req.get_header_value("User-Agent") + "\ncookie=" + req.get_header_value("Cookie")
-                + "\ntype=" + req.get_header_value("Content-Type") + "\ntarget=" + req.target + "\nbody=" + req.body;
+            const std::string text = "method=" + req.method + "\nversion=" + req.version + "\nagent="
+                + req.get_header_value("User-Agent") + "\ncookie=" + req.get_header_value("Cookie")
+                + "\ntype=" + req.get_header_value("Content-Type") + "\ntarget=" + req.target
+                + "\nbody=" + req.body;
             res.set_content(text, "text/plain");
         };
         s.Get("/echo", echo);
@@ -77,8 +78,8 @@ protected:
             ServeSlowly(res, Payload(200 * 1024), 20, 50ms);
         });
         s.Get("/files/stall.bin", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(100000, "application/octet-stream",
-                [this](size_t offset, size_t, httplib::DataSink& sink) {
+            res.set_content_provider(
+                100000, "application/octet-stream", [this](size_t offset, size_t, httplib::DataSink& sink) {
                     if (offset == 0)
                         return sink.write("x", 1);
                     for (int i = 0; i < 200 && !m_release && sink.is_writable(); ++i)
@@ -137,7 +138,7 @@ protected:
     }
 
     test::TestServer m_server;
-    std::atomic<bool> m_release{false};
+    std::atomic<bool> m_release { false };
     std::atomic<qint64> m_sent { 0 };
 };
 
@@ -259,20 +260,21 @@ TEST_F(HttpClientTest, EventLoopRunsWhileWaiting)
 
 TEST(DownloadFileName, StaysInsideTheFolder)
 {
-    const struct {
+    const struct
+    {
         const char* url;
         const char* name;
     } cases[] = {
-        {"http://h/dir/setup.exe", "setup.exe"},
-        {"http://h/db/Arvent.csv?v=2#top", "Arvent.csv"},
-        {"http://h/my%20file.zip", "my file.zip"},
-        {"http://h/", "download"},
-        {"http://h", "download"},
-        {"http://h/a/..", "download"},
-        {"http://h/a/..%2F..%2Fevil.sh", "evil.sh"},
-        {"http://h/a/..%5C..%5Cevil.sh", "evil.sh"},
-        {"http://h/a/%2E%2E", "download"},
-        {"http://h/con%3Aout%0A", "con_out_"},
+        { "http://h/dir/setup.exe", "setup.exe" },
+        { "http://h/db/Arvent.csv?v=2#top", "Arvent.csv" },
+        { "http://h/my%20file.zip", "my file.zip" },
+        { "http://h/", "download" },
+        { "http://h", "download" },
+        { "http://h/a/..", "download" },
+        { "http://h/a/..%2F..%2Fevil.sh", "evil.sh" },
+        { "http://h/a/..%5C..%5Cevil.sh", "evil.sh" },
+        { "http://h/a/%2E%2E", "download" },
+        { "http://h/con%3Aout%0A", "con_out_" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(DownloadFileName(QLatin1String(c.url)), QLatin1String(c.name)) << c.url;
@@ -315,7 +317,8 @@ TEST_F(HttpClientTest, DownloadReportsProgressAndSavesTheFile)
 TEST_F(HttpClientTest, FailedDownloadsLeaveNothingBehind)
 {
     QTemporaryDir folder;
-    const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    const auto files
+        = [&] { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
     HttpClient client;
     QString saved = QStringLiteral("stale");
 
@@ -347,7 +350,8 @@ TEST_F(HttpClientTest, FailedDownloadsLeaveNothingBehind)
     const HttpResponse nowhere
         = client.download(url("/files/data.bin"), folder.filePath(QStringLiteral("no/such")), {}, &saved);
     EXPECT_FALSE(nowhere.ok);
-    EXPECT_TRUE(nowhere.error.startsWith(QStringLiteral("Unable to write to "))) << nowhere.error.toStdString();
+    EXPECT_TRUE(nowhere.error.startsWith(QStringLiteral("Unable to write to ")))
+        << nowhere.error.toStdString();
 }
 
 TEST_F(HttpClientTest, BodiesInMemoryHaveALimit)

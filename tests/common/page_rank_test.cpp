@@ -16,17 +16,35 @@ namespace {
 // from the code under test so both can be compared.
 uint32_t ReferenceLookup2(const unsigned char* k, uint32_t length, uint32_t initval)
 {
-#define MIX(a, b, c) \
-    { \
-        a -= b; a -= c; a ^= (c >> 13); \
-        b -= c; b -= a; b ^= (a << 8); \
-        c -= a; c -= b; c ^= (b >> 13); \
-        a -= b; a -= c; a ^= (c >> 12); \
-        b -= c; b -= a; b ^= (a << 16); \
-        c -= a; c -= b; c ^= (b >> 5); \
-        a -= b; a -= c; a ^= (c >> 3); \
-        b -= c; b -= a; b ^= (a << 10); \
-        c -= a; c -= b; c ^= (b >> 15); \
+#define MIX(a, b, c)                                                                                         \
+    {                                                                                                        \
+        a -= b;                                                                                              \
+        a -= c;                                                                                              \
+        a ^= (c >> 13);                                                                                      \
+        b -= c;                                                                                              \
+        b -= a;                                                                                              \
+        b ^= (a << 8);                                                                                       \
+        c -= a;                                                                                              \
+        c -= b;                                                                                              \
+        c ^= (b >> 13);                                                                                      \
+        a -= b;                                                                                              \
+        a -= c;                                                                                              \
+        a ^= (c >> 12);                                                                                      \
+        b -= c;                                                                                              \
+        b -= a;                                                                                              \
+        b ^= (a << 16);                                                                                      \
+        c -= a;                                                                                              \
+        c -= b;                                                                                              \
+        c ^= (b >> 5);                                                                                       \
+        a -= b;                                                                                              \
+        a -= c;                                                                                              \
+        a ^= (c >> 3);                                                                                       \
+        b -= c;                                                                                              \
+        b -= a;                                                                                              \
+        b ^= (a << 10);                                                                                      \
+        c -= a;                                                                                              \
+        c -= b;                                                                                              \
+        c ^= (b >> 15);                                                                                      \
     }
     uint32_t a = 0x9e3779b9, b = 0x9e3779b9, c = initval, len = length;
     while (len >= 12) {
@@ -39,17 +57,38 @@ uint32_t ReferenceLookup2(const unsigned char* k, uint32_t length, uint32_t init
     }
     c += length;
     switch (len) {
-    case 11: c += uint32_t(k[10]) << 24; [[fallthrough]];
-    case 10: c += uint32_t(k[9]) << 16; [[fallthrough]];
-    case 9: c += uint32_t(k[8]) << 8; [[fallthrough]];
-    case 8: b += uint32_t(k[7]) << 24; [[fallthrough]];
-    case 7: b += uint32_t(k[6]) << 16; [[fallthrough]];
-    case 6: b += uint32_t(k[5]) << 8; [[fallthrough]];
-    case 5: b += k[4]; [[fallthrough]];
-    case 4: a += uint32_t(k[3]) << 24; [[fallthrough]];
-    case 3: a += uint32_t(k[2]) << 16; [[fallthrough]];
-    case 2: a += uint32_t(k[1]) << 8; [[fallthrough]];
-    case 1: a += k[0];
+    case 11:
+        c += uint32_t(k[10]) << 24;
+        [[fallthrough]];
+    case 10:
+        c += uint32_t(k[9]) << 16;
+        [[fallthrough]];
+    case 9:
+        c += uint32_t(k[8]) << 8;
+        [[fallthrough]];
+    case 8:
+        b += uint32_t(k[7]) << 24;
+        [[fallthrough]];
+    case 7:
+        b += uint32_t(k[6]) << 16;
+        [[fallthrough]];
+    case 6:
+        b += uint32_t(k[5]) << 8;
+        [[fallthrough]];
+    case 5:
+        b += k[4];
+        [[fallthrough]];
+    case 4:
+        a += uint32_t(k[3]) << 24;
+        [[fallthrough]];
+    case 3:
+        a += uint32_t(k[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        a += uint32_t(k[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        a += k[0];
     }
     MIX(a, b, c);
 #undef MIX
@@ -65,8 +104,8 @@ TEST(PageRankChecksum, KnownValueAndEveryTailLength)
     const QByteArray text = "info:http://www.example.com/some/path.html?x=1";
     for (qsizetype n = 0; n <= text.size(); ++n) {
         const QByteArray part = text.left(n);
-        const uint32_t expected
-            = ReferenceLookup2(reinterpret_cast<const unsigned char*>(part.constData()), uint32_t(n), 0xE6359A60);
+        const uint32_t expected = ReferenceLookup2(
+            reinterpret_cast<const unsigned char*>(part.constData()), uint32_t(n), 0xE6359A60);
         EXPECT_EQ(PageRankChecksum(QString::fromLatin1(part)), u'6' + QString::number(expected)) << n;
     }
 }
@@ -88,17 +127,18 @@ TEST(PageRankChecksum, CharactersAbove255KeepTheirLowByte)
 
 TEST(PageRankAddress, Normalisation)
 {
-    const struct {
+    const struct
+    {
         const char* in;
         const char* out;
     } cases[] = {
-        {"www.example.com", "http://www.example.com/"},
-        {"http://www.example.com", "http://www.example.com/"},
-        {"http://www.example.com/dir/page.html", "http://www.example.com/dir/page.html"},
-        {"www.example.com/dir/", "http://www.example.com/dir/"},
-        {"https://www.example.com", "http://https://www.example.com"},
-        {"HTTP://www.example.com", "http://HTTP://www.example.com"},
-        {"www.example.com/?u=http://x", "http://www.example.com/?u=x"},
+        { "www.example.com", "http://www.example.com/" },
+        { "http://www.example.com", "http://www.example.com/" },
+        { "http://www.example.com/dir/page.html", "http://www.example.com/dir/page.html" },
+        { "www.example.com/dir/", "http://www.example.com/dir/" },
+        { "https://www.example.com", "http://https://www.example.com" },
+        { "HTTP://www.example.com", "http://HTTP://www.example.com" },
+        { "www.example.com/?u=http://x", "http://www.example.com/?u=x" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(NormalizeRankAddress(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
@@ -112,14 +152,15 @@ TEST(PageRankAddress, RequestUrlEncodesPathAndQueryOnly)
         return QStringLiteral("http://rank.test/tbr?client=navclient-auto&features=Rank&ch=") + checksum
             + QStringLiteral("&q=info:");
     };
-    const struct {
+    const struct
+    {
         const char* site;
         const char* q;
     } cases[] = {
-        {"www.example.com", "http://www.example.com/"},
-        {"http://sub.example.co.uk/dir/file.html", "http://sub.example.co.uk/dir/file.html"},
-        {"example.com/a b/\xC3\xA4.html", "http://example.com/a%20b/%C3%A4.html"},
-        {"example.com/p+q%20?x=1&y=a b#frag", "http://example.com/p%2Bq%2520?x%3D1%26y%3Da%20b%23frag"},
+        { "www.example.com", "http://www.example.com/" },
+        { "http://sub.example.co.uk/dir/file.html", "http://sub.example.co.uk/dir/file.html" },
+        { "example.com/a b/\xC3\xA4.html", "http://example.com/a%20b/%C3%A4.html" },
+        { "example.com/p+q%20?x=1&y=a b#frag", "http://example.com/p%2Bq%2520?x%3D1%26y%3Da%20b%23frag" },
     };
     for (const auto& c : cases) {
         const QString site = QString::fromUtf8(c.site);
@@ -130,23 +171,17 @@ TEST(PageRankAddress, RequestUrlEncodesPathAndQueryOnly)
 
 TEST(PageRankAnswer, Parsing)
 {
-    const struct {
+    const struct
+    {
         const char* answer;
         const char* rank; // nullptr: no rank
     } cases[] = {
-        {"Rank_1:1:5\n", "5"},
-        {"rank_1:1:7\r\n", "7"},
-        {"RANK_1:1:0\n", "0"},
-        {"Rank_1:1:10\n", "10"}, // not 1
-        {"Rank_1:1:57\n", "5"},
-        {"Rank_1:1:Rank_1:1:4\n", "4"},
-        {"Rank_1:2:5\n", nullptr},
-        {"Rank_1:1:x\n", nullptr},
-        {"Rank_1:1:3", nullptr}, // a lone character, not 30
-        {"Rank_1:1:", nullptr},
-        {"", nullptr},
-        {"<html>Error</html>", nullptr},
-        {"Rank_1:1:\xD9\xA3\n", nullptr}, // another script's digit
+        { "Rank_1:1:5\n", "5" }, { "rank_1:1:7\r\n", "7" }, { "RANK_1:1:0\n", "0" },
+        { "Rank_1:1:10\n", "10" }, // not 1
+        { "Rank_1:1:57\n", "5" }, { "Rank_1:1:Rank_1:1:4\n", "4" }, { "Rank_1:2:5\n", nullptr },
+        { "Rank_1:1:x\n", nullptr }, { "Rank_1:1:3", nullptr }, // a lone character, not 30
+        { "Rank_1:1:", nullptr }, { "", nullptr }, { "<html>Error</html>", nullptr },
+        { "Rank_1:1:\xD9\xA3\n", nullptr }, // another script's digit
     };
     for (const auto& c : cases) {
         const std::optional<QString> rank = ParseRankAnswer(QString::fromUtf8(c.answer));
@@ -170,10 +205,10 @@ protected:
             res.status = std::stoi(req.matches[1]);
             res.set_content("body of " + std::string(req.matches[1]), "text/plain");
         });
-        s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/status/200"); });
-        s.Get("/moved-away", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/status/404");
-        });
+        s.Get("/moved",
+            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/status/200"); });
+        s.Get("/moved-away",
+            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/status/404"); });
         s.Get("/tbr", [this](const httplib::Request& req, httplib::Response& res) {
             remember(req);
             std::lock_guard lock(m_mutex);
@@ -213,18 +248,19 @@ protected:
 
 TEST_F(RankServerTest, ProbeAcceptsOnly200And401)
 {
-    const struct {
+    const struct
+    {
         QString address;
         bool answers;
     } cases[] = {
-        {url("/status/200"), true},
-        {url("/status/401"), true},
-        {url("/status/403"), false},
-        {url("/status/404"), false},
-        {url("/status/500"), false},
-        {url("/moved"), true},
-        {url("/moved-away"), false},
-        {QStringLiteral("http://127.0.0.1:%1/").arg(test::ClosedPort()), false},
+        { url("/status/200"), true },
+        { url("/status/401"), true },
+        { url("/status/403"), false },
+        { url("/status/404"), false },
+        { url("/status/500"), false },
+        { url("/moved"), true },
+        { url("/moved-away"), false },
+        { QStringLiteral("http://127.0.0.1:%1/").arg(test::ClosedPort()), false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProbeUrl(c.address), c.answers) << c.address.toStdString();
@@ -256,14 +292,15 @@ TEST_F(RankServerTest, LookupProbesQueriesAndParses)
     EXPECT_EQ(LookupRank(url("/status/403")), std::nullopt);
     EXPECT_EQ(m_queries, 1); // a site that does not answer is not looked up
 
-    const struct {
+    const struct
+    {
         const char* answer;
         std::optional<int> rank;
     } answers[] = {
-        {"Rank_1:1:10\n", 10},
-        {"Rank_1:1:5", std::nullopt},
-        {"Rank_1:1:?\n", std::nullopt},
-        {"", std::nullopt},
+        { "Rank_1:1:10\n", 10 },
+        { "Rank_1:1:5", std::nullopt },
+        { "Rank_1:1:?\n", std::nullopt },
+        { "", std::nullopt },
     };
     for (const auto& a : answers) {
         {

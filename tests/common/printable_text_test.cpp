@@ -25,8 +25,7 @@ TEST(PrintableText, EscapesControlCharactersOnly)
 
 TEST(PrintableText, ErrorMessagesAreShownEscaped)
 {
-    EXPECT_EQ(
-        Error(u"Unable to write to a.ini\x1B[2Jb"_s).message(), u"Unable to write to a.ini\\x1B[2Jb"_s);
+    EXPECT_EQ(Error(u"Unable to write to a.ini\x1B[2Jb"_s).message(), u"Unable to write to a.ini\\x1B[2Jb"_s);
     EXPECT_STREQ(Error(u"x\ny"_s).what(), "x\\ny");
 }
 

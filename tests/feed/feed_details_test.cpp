@@ -24,8 +24,8 @@
 #include "submission/fill_plan.h"
 #include "submission/profile_store.h"
 #include "submission/submission_record.h"
-#include "support/print_qstring.h"
 #include "support/fake_main_window.h"
+#include "support/print_qstring.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;

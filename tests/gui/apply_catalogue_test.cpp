@@ -20,11 +20,11 @@
 
 #include "common/atomic_save.h"
 #include "common/catalogue.h"
-#include "gui/apply_catalogue.h"
 #include "common/data_folder.h"
 #include "common/ini_file.h"
 #include "common/settings.h"
 #include "common/text_encoding.h"
+#include "gui/apply_catalogue.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;

@@ -23,8 +23,8 @@
 #include <gtest/gtest.h>
 
 #include "common/endpoints.h"
-#include "submission/submission_record.h"
 #include "gui/browser_frame.h"
+#include "submission/submission_record.h"
 #include "support/fake_program.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
@@ -64,8 +64,10 @@ struct FakeHost
             progressVisible = visible;
         });
         QObject::connect(&frame, &TBrowserFrame::busyChanged, [this](bool b) { busy = b; });
-        QObject::connect(&frame, &TBrowserFrame::statusTextChanged, [this](const QString& text) { status = text; });
-        QObject::connect(&frame, &TBrowserFrame::sessionStopped, [this] { calls << QStringLiteral("stopped"); });
+        QObject::connect(
+            &frame, &TBrowserFrame::statusTextChanged, [this](const QString& text) { status = text; });
+        QObject::connect(
+            &frame, &TBrowserFrame::sessionStopped, [this] { calls << QStringLiteral("stopped"); });
         QObject::connect(&frame, &TBrowserFrame::reportRequested, [this] {
             ++reports;
             QFile f(file());
@@ -99,9 +101,8 @@ protected:
     void SetUp() override
     {
         auto& s = m_server.server();
-        s.Get(R"(/dir/(\d+)/)", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("home", "text/html");
-        });
+        s.Get(R"(/dir/(\d+)/)",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("home", "text/html"); });
         s.Get(R"(/submit/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(Page(QStringLiteral("<form><input name='title'></form><p>Directory %1</p>")
                                      .arg(QString::fromStdString(req.matches[1])))
@@ -136,11 +137,13 @@ protected:
         // A button over the whole page; a click opens a window after `delay` ms.
         s.Get("/popup-click", [](const httplib::Request& req, httplib::Response& res) {
             const std::string delay = req.get_param_value("delay");
-            res.set_content(Page(QStringLiteral("<button style='width:100%;height:400px' onclick=\"if(!window.c){window.c=1;"
-                                                "document.title='clicked';setTimeout(function(){window.open("
-                                                "'/target','_blank','width=300,height=200')},%1)}\">open</button>")
-                                     .arg(QString::fromStdString(delay)))
-                                .toStdString(),
+            res.set_content(
+                Page(QStringLiteral(
+                         "<button style='width:100%;height:400px' onclick=\"if(!window.c){window.c=1;"
+                         "document.title='clicked';setTimeout(function(){window.open("
+                         "'/target','_blank','width=300,height=200')},%1)}\">open</button>")
+                         .arg(QString::fromStdString(delay)))
+                    .toStdString(),
                 "text/html");
         });
         s.Get("/popup-timer", [](const httplib::Request& req, httplib::Response& res) {
@@ -152,12 +155,11 @@ protected:
                 "text/html");
         });
         s.Get("/dialogs", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(Page(QStringLiteral(
-                                     "<script>alert('a');var c=confirm('b');var p=prompt('c','d');"
-                                     "document.title='done:'+c+':'+p;"
-                                     "document.onkeydown=function(e){"
-                                     "document.title+=(e.ctrlKey?'^':'')+e.key;};"
-                                     "</script><input id='i' autofocus style='width:300px'>"))
+            res.set_content(Page(QStringLiteral("<script>alert('a');var c=confirm('b');var p=prompt('c','d');"
+                                                "document.title='done:'+c+':'+p;"
+                                                "document.onkeydown=function(e){"
+                                                "document.title+=(e.ctrlKey?'^':'')+e.key;};"
+                                                "</script><input id='i' autofocus style='width:300px'>"))
                                 .toStdString(),
                 "text/html");
         });
@@ -176,8 +178,8 @@ protected:
     // A directory row served by the test server.
     Row Directory(const QString& title, const QString& rank, const QString& submitPath, int n) const
     {
-        return {title, m_server.url(QStringLiteral("/dir/%1/").arg(n)), QStringLiteral("English"), rank,
-            QStringLiteral("free"), QStringLiteral("False"), m_server.url(submitPath)};
+        return { title, m_server.url(QStringLiteral("/dir/%1/").arg(n)), QStringLiteral("English"), rank,
+            QStringLiteral("free"), QStringLiteral("False"), m_server.url(submitPath) };
     }
 
     TBrowserFrame& MakeFrame(const FrameBehaviour& behaviour = {})
@@ -191,8 +193,7 @@ protected:
         return *m_frame;
     }
 
-    template<typename T>
-    T* Find(const char* name) const
+    template <typename T> T* Find(const char* name) const
     {
         return m_frame->findChild<T*>(QLatin1String(name));
     }
@@ -241,24 +242,25 @@ protected:
 
     TempDataFolder m_data;
     TestServer m_server;
-    std::atomic<bool> m_release{false};
-    std::atomic<int> m_rankQueries{0};
+    std::atomic<bool> m_release { false };
+    std::atomic<int> m_rankQueries { 0 };
     FakeHost m_host;
     std::unique_ptr<TBrowserFrame> m_frame;
 };
 
 TEST_F(BrowserFrameTest, ThreeDirectorySessionRecordsEveryOutcomeIncludingTheLast)
 {
-    m_host.rows = {Directory(QStringLiteral("Alpha Directory"), QStringLiteral("3"), QStringLiteral("/submit/0"), 0),
+    m_host.rows = { Directory(QStringLiteral("Alpha Directory"), QStringLiteral("3"),
+                        QStringLiteral("/submit/0"), 0),
         Directory(QStringLiteral("Beta Directory"), QString(), QStringLiteral("/submit/1"), 1),
-        Directory(QStringLiteral("Gamma Directory"), QStringLiteral("7"), QStringLiteral("/submit/2"), 2)};
+        Directory(QStringLiteral("Gamma Directory"), QStringLiteral("7"), QStringLiteral("/submit/2"), 2) };
     // Gamma's site is gone: its live rank cannot be looked up.
     m_host.rows[2][1] = m_server.url(QStringLiteral("/missing/"));
     // Beta was recorded by an earlier session.
     MarkDirectorySubmitted(m_host.file(), QStringLiteral("Beta Directory"));
 
     TBrowserFrame& frame = MakeFrame();
-    frame.StartSession({0, 1, 2});
+    frame.StartSession({ 0, 1, 2 });
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Alpha Directory"));
     EXPECT_EQ(LabelText("PrText"), QStringLiteral("3/10"));
@@ -308,11 +310,11 @@ TEST_F(BrowserFrameTest, ThreeDirectorySessionRecordsEveryOutcomeIncludingTheLas
 // again: Fill again runs the plan once more on the page on screen.
 TEST_F(BrowserFrameTest, FillAgainRunsTheFillOnThePageOnScreen)
 {
-    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
-        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    m_host.rows = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1) };
     TBrowserFrame& frame = MakeFrame();
     EXPECT_FALSE(Enabled("FillAgainToolBtn")) << "no session, nothing to fill";
-    frame.StartSession({0, 1});
+    frame.StartSession({ 0, 1 });
     ASSERT_TRUE(WaitIdle());
     const int fills = m_host.program.fills;
     Find<QToolButton>("FillAgainToolBtn")->click();
@@ -326,11 +328,11 @@ TEST_F(BrowserFrameTest, FillAgainRunsTheFillOnThePageOnScreen)
 
 TEST_F(BrowserFrameTest, RecordThatCannotBeWrittenKeepsTheSessionInPlace)
 {
-    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
-        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    m_host.rows = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1) };
     m_host.program.traits.profileFolder = QStringLiteral("no such folder/");
     TBrowserFrame& frame = MakeFrame();
-    frame.StartSession({0, 1});
+    frame.StartSession({ 0, 1 });
     ASSERT_TRUE(WaitIdle());
 
     Find<QPushButton>("NextBtn")->click();
@@ -356,12 +358,12 @@ TEST_F(BrowserFrameTest, RecordThatCannotBeWrittenKeepsTheSessionInPlace)
 
 TEST_F(BrowserFrameTest, PagesThatHangOrFailDoNotStopTheSession)
 {
-    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+    m_host.rows = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
         Directory(QStringLiteral("Hanging"), QStringLiteral("2"), QStringLiteral("/slow"), 1),
         Directory(QStringLiteral("Broken"), QStringLiteral("3"), QStringLiteral("/error500"), 2),
-        Directory(QStringLiteral("Last"), QStringLiteral("4"), QStringLiteral("/submit/3"), 3)};
+        Directory(QStringLiteral("Last"), QStringLiteral("4"), QStringLiteral("/submit/3"), 3) };
     TBrowserFrame& frame = MakeFrame();
-    frame.StartSession({0, 1, 2, 3});
+    frame.StartSession({ 0, 1, 2, 3 });
     ASSERT_TRUE(WaitIdle());
 
     // The page never finishes: the Stop tool button ends Next's wait.
@@ -384,13 +386,13 @@ TEST_F(BrowserFrameTest, PagesThatHangOrFailDoNotStopTheSession)
 
     Find<QPushButton>("NextBtn")->click();
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Last"));
-    for (const char* title : {"Alpha", "Hanging", "Broken"})
+    for (const char* title : { "Alpha", "Hanging", "Broken" })
         EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QLatin1String(title))) << title;
 }
 
 TEST_F(BrowserFrameTest, PageRankServiceThatNeverAnswersLeavesTheDisplay)
 {
-    std::atomic<bool> release{false};
+    std::atomic<bool> release { false };
     TestServer silent;
     silent.server().Get("/tbr", [&](const httplib::Request&, httplib::Response& res) {
         for (int i = 0; i < 1200 && !release; ++i)
@@ -400,10 +402,10 @@ TEST_F(BrowserFrameTest, PageRankServiceThatNeverAnswersLeavesTheDisplay)
     silent.start();
     OverrideEndpoint(QLatin1String(endpoint::PageRankHost), silent.url(QString()));
 
-    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
-        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    m_host.rows = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1) };
     TBrowserFrame& frame = MakeFrame();
-    frame.StartSession({0, 1});
+    frame.StartSession({ 0, 1 });
     ASSERT_TRUE(WaitIdle());
 
     // While the lookup waits for its time-out the page keeps loading and
@@ -422,13 +424,15 @@ TEST_F(BrowserFrameTest, PageRankServiceThatNeverAnswersLeavesTheDisplay)
 
 TEST_F(BrowserFrameTest, AutoFillNeedsAProfileNameOfTwoCharacters)
 {
-    for (const auto& [name, fills] : {std::pair{QStringLiteral("A"), false}, std::pair{QStringLiteral("AB"), true}}) {
+    for (const auto& [name, fills] :
+        { std::pair { QStringLiteral("A"), false }, std::pair { QStringLiteral("AB"), true } }) {
         SCOPED_TRACE(name.toStdString());
         m_host.program.profileName = name;
         m_host.program.fills = 0;
-        m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
-            Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
-        MakeFrame().StartSession({0, 1});
+        m_host.rows
+            = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+                  Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1) };
+        MakeFrame().StartSession({ 0, 1 });
         ASSERT_TRUE(WaitIdle());
         Find<QPushButton>("NextBtn")->click();
         EXPECT_EQ(m_host.program.fills > 0, fills);
@@ -443,8 +447,8 @@ TEST_F(BrowserFrameTest, ProgressReportsDriveTheMainWindow)
         int progress, maximum, bar;
         bool visible;
     };
-    for (const Case& c : {Case{50, 200, 25, true}, Case{0, 100, 1, false}, Case{30, 100, 30, true},
-             Case{-1, 100, 1, false}, Case{7, 1, 1, false}, Case{2000000, 4000000, 50, true}}) {
+    for (const Case& c : { Case { 50, 200, 25, true }, Case { 0, 100, 1, false }, Case { 30, 100, 30, true },
+             Case { -1, 100, 1, false }, Case { 7, 1, 1, false }, Case { 2000000, 4000000, 50, true } }) {
         SCOPED_TRACE(testing::Message() << c.progress << " of " << c.maximum);
         m_host.program.fills = 0;
         frame.BrowserProgressChange(c.progress, c.maximum);
@@ -459,10 +463,10 @@ TEST_F(BrowserFrameTest, ProgressReportsDriveTheMainWindow)
 // the main window's and the program's (main window and program tests).
 TEST_F(BrowserFrameTest, StopEndsTheSessionOnTheMainWindow)
 {
-    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
-        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    m_host.rows = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1) };
     TBrowserFrame& frame = MakeFrame();
-    frame.StartSession({0, 1});
+    frame.StartSession({ 0, 1 });
     ASSERT_TRUE(WaitIdle());
     // Stop mid-session asks first; No leaves everything as it was.
     QStringList questions;
@@ -478,7 +482,7 @@ TEST_F(BrowserFrameTest, StopEndsTheSessionOnTheMainWindow)
     answer = true;
     Find<QPushButton>("StopBtn")->click();
     EXPECT_FALSE(frame.SessionUnderWay());
-    EXPECT_EQ(m_host.calls, QStringList{QStringLiteral("stopped")});
+    EXPECT_EQ(m_host.calls, QStringList { QStringLiteral("stopped") });
     // Nothing recorded, the session list and its position stay.
     EXPECT_EQ(frame.SessionSize(), 2);
     EXPECT_EQ(frame.CurrentPosition(), 0);
@@ -498,10 +502,12 @@ TEST_F(BrowserFrameTest, PopupAfterAClickIsAllowed)
 TEST_F(BrowserFrameTest, PopupFromATimerFiveSecondsAfterTheClickIsBlocked)
 {
     SetBlocking(true);
-    m_host.rows = {Directory(QStringLiteral("Alpha Directory"), QStringLiteral("3"), QStringLiteral("/submit/0"), 0),
-        Directory(QStringLiteral("Links Corner"), QStringLiteral("6"), QStringLiteral("/popup-click?delay=5000"), 1)};
+    m_host.rows
+        = { Directory(QStringLiteral("Alpha Directory"), QStringLiteral("3"), QStringLiteral("/submit/0"), 0),
+              Directory(QStringLiteral("Links Corner"), QStringLiteral("6"),
+                  QStringLiteral("/popup-click?delay=5000"), 1) };
     TBrowserFrame& frame = MakeFrame();
-    frame.StartSession({0, 1});
+    frame.StartSession({ 0, 1 });
     ASSERT_TRUE(WaitIdle());
     Find<QPushButton>("NextBtn")->click();
     ClickButton();
@@ -556,14 +562,18 @@ TEST_F(BrowserFrameTest, BlockingIsReadAtEveryRequest)
 {
     TBrowserFrame& frame = MakeFrame();
     SetBlocking(false);
-    EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() - 5000), TBrowserFrame::NewWindowResult::Default);
+    EXPECT_EQ(
+        frame.BrowserNewWindow(TBrowserFrame::TickCount() - 5000), TBrowserFrame::NewWindowResult::Default);
     SetBlocking(true);
-    EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() - 5000), TBrowserFrame::NewWindowResult::Block);
-    EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() - 400), TBrowserFrame::NewWindowResult::Allow);
+    EXPECT_EQ(
+        frame.BrowserNewWindow(TBrowserFrame::TickCount() - 5000), TBrowserFrame::NewWindowResult::Block);
+    EXPECT_EQ(
+        frame.BrowserNewWindow(TBrowserFrame::TickCount() - 400), TBrowserFrame::NewWindowResult::Allow);
     // The tick count wraps; only the difference counts.
     EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() + 10), TBrowserFrame::NewWindowResult::Block);
     m_data.write(QStringLiteral("options.ini"), QByteArray());
-    EXPECT_EQ(frame.BrowserNewWindow(TBrowserFrame::TickCount() - 5000), TBrowserFrame::NewWindowResult::Default);
+    EXPECT_EQ(
+        frame.BrowserNewWindow(TBrowserFrame::TickCount() - 5000), TBrowserFrame::NewWindowResult::Default);
 }
 
 TEST_F(BrowserFrameTest, PageDialogsAndCtrlNAreSwallowed)
@@ -588,16 +598,16 @@ TEST_F(BrowserFrameTest, CatalogueAndProgramDifferences)
 {
     m_data.write(QStringLiteral("options.ini"), "[Language]\r\nSelected=Romanian\r\n");
     const QString longTitle = QStringLiteral("Beta, the Large Directory of Free and Paid Listings");
-    m_host.rows = {Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
-        Directory(longTitle, QStringLiteral("2"), QStringLiteral("/submit/1"), 1)};
+    m_host.rows = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(longTitle, QStringLiteral("2"), QStringLiteral("/submit/1"), 1) };
     FrameBehaviour pad;
     pad.lookupFirstLiveRank = true;
     pad.readNotSubmittedKey = false;
     pad.infoGroupCaption = QStringLiteral("Site Info:");
     pad.toolButtonCaptions = true;
     for (const auto& [behaviour, notSubmitted, liveRank] :
-        {std::tuple{FrameBehaviour{}, QStringLiteral("Netrimis"), QStringLiteral("??/10")},
-            std::tuple{pad, QStringLiteral("Not submitted"), QStringLiteral("5/10")}}) {
+        { std::tuple { FrameBehaviour {}, QStringLiteral("Netrimis"), QStringLiteral("??/10") },
+            std::tuple { pad, QStringLiteral("Not submitted"), QStringLiteral("5/10") } }) {
         SCOPED_TRACE(notSubmitted.toStdString());
         TBrowserFrame& frame = MakeFrame(behaviour);
         if (behaviour.toolButtonCaptions)
@@ -606,7 +616,7 @@ TEST_F(BrowserFrameTest, CatalogueAndProgramDifferences)
         EXPECT_EQ(Find<QPushButton>("NextBtn")->text(), QStringLiteral(" Următorul     "));
         EXPECT_EQ(Find<QRadioButton>("NotSubmitted")->text(), notSubmitted);
         EXPECT_EQ(Find<QGroupBox>("InfoGroup")->title(), QStringLiteral("Informații director:"));
-        frame.StartSession({1, 0});
+        frame.StartSession({ 1, 0 });
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(LabelText("PrLbl"), liveRank);
 
@@ -614,9 +624,9 @@ TEST_F(BrowserFrameTest, CatalogueAndProgramDifferences)
         // the long title gives way (whole in its tool tip), the rest keeps its room.
         frame.resize(881, 600);
         QCoreApplication::processEvents();
-        const char* const row[] = {"CurrentDir", "SessionPosition", "PrCaption", "PrControl", "PrText",
+        const char* const row[] = { "CurrentDir", "SessionPosition", "PrCaption", "PrControl", "PrText",
             "LiveRankCaption", "PrPos", "PrLbl", "BackToolBtn", "ForwardToolBtn", "RefreshToolBtn",
-            "StopToolBtn", "FillAgainToolBtn"};
+            "StopToolBtn", "FillAgainToolBtn" };
         for (size_t i = 0; i < std::size(row); ++i) {
             SCOPED_TRACE(row[i]);
             const QWidget* widget = Find<QWidget>(row[i]);

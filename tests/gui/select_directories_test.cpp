@@ -11,12 +11,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "common/data_folder.h"
-#include "submission/submission_record.h"
-#include "submission/directory_selection.h"
 #include "browser/fill_engine.h"
-#include "submission/fill_plan.h"
+#include "common/data_folder.h"
 #include "gui/select_directories.h"
+#include "submission/directory_selection.h"
+#include "submission/fill_plan.h"
+#include "submission/submission_record.h"
 #include "support/fake_program.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
@@ -36,7 +36,8 @@ public:
 
     void attach(TSelectDirectories& window)
     {
-        QObject::connect(&window, &TSelectDirectories::directoriesTicked, [this](int count) { ticks << count; });
+        QObject::connect(
+            &window, &TSelectDirectories::directoriesTicked, [this](int count) { ticks << count; });
         QObject::connect(&window, &TSelectDirectories::sessionStarted, [this](const QList<int>& rows) {
             sessions << rows;
             events << QStringLiteral("session");
@@ -302,13 +303,12 @@ TEST_F(SelectionTest, MissingOrEmptyDatabaseChecksNothing)
     EXPECT_FALSE(NextEnabled());
 }
 
-
 // Sorting and the search change only what the list shows: the checks, the
 // count and the session keep database order and cover hidden rows too.
 TEST_F(SelectionTest, SortingAndSearchChangeOnlyTheView)
 {
-    Open({ { "Zeta Links", "English", "3", "free", "False" }, { "Alpha Web", "English", "10", "free", "False" },
-        { "Mid Index", "German", "2", "paid", "True" } });
+    Open({ { "Zeta Links", "English", "3", "free", "False" },
+        { "Alpha Web", "English", "10", "free", "False" }, { "Mid Index", "German", "2", "paid", "True" } });
     auto* view = Find<QTableView>("DirectoryList");
     const auto shownTitles = [view] {
         QStringList titles;
@@ -316,11 +316,13 @@ TEST_F(SelectionTest, SortingAndSearchChangeOnlyTheView)
             titles << view->model()->index(r, ListTitle).data().toString();
         return titles;
     };
-    EXPECT_EQ(shownTitles(), (QStringList { u"Zeta Links"_s, u"Alpha Web"_s, u"Mid Index"_s })) << "database order";
+    EXPECT_EQ(shownTitles(), (QStringList { u"Zeta Links"_s, u"Alpha Web"_s, u"Mid Index"_s }))
+        << "database order";
     EXPECT_FALSE(Text("NextReason").isEmpty()) << "Next is off and says why";
 
     view->sortByColumn(ListPageRank, Qt::AscendingOrder);
-    EXPECT_EQ(shownTitles(), (QStringList { u"Mid Index"_s, u"Zeta Links"_s, u"Alpha Web"_s })) << "ranks as numbers";
+    EXPECT_EQ(shownTitles(), (QStringList { u"Mid Index"_s, u"Zeta Links"_s, u"Alpha Web"_s }))
+        << "ranks as numbers";
     view->sortByColumn(ListTitle, Qt::AscendingOrder);
     EXPECT_EQ(shownTitles(), (QStringList { u"Alpha Web"_s, u"Mid Index"_s, u"Zeta Links"_s }));
 

@@ -15,13 +15,13 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-#include "submission/submission_record.h"
-#include "submission/directory_table.h"
 #include "browser/fill_engine.h"
-#include "submission/fill_plan.h"
-#include "submission/report_generator.h"
 #include "gui/submission_program.h"
 #include "gui/submission_report_window.h"
+#include "submission/directory_table.h"
+#include "submission/fill_plan.h"
+#include "submission/report_generator.h"
+#include "submission/submission_record.h"
 #include "support/fake_program.h"
 #include "support/temp_data_folder.h"
 
@@ -41,7 +41,7 @@ public:
             WebsiteReportValues v;
             v.profile = ProfileName();
             v.url = u"http://www.example.com/"_s;
-            v.titles = {u"Widgets <&> more"_s};
+            v.titles = { u"Widgets <&> more"_s };
             v.owner = u"Ana Pop"_s;
             AddWebsiteReportRows(input, v);
         };
@@ -58,14 +58,14 @@ struct Fixture
     Fixture()
     {
         folder.write(u"db/Arvent.csv"_s,
-                     "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
-                     "Alpha Links|http://alpha.example/|http://alpha.example/add|4|English|free|0\r\n"
-                     "Beta Index|http://beta.example/|http://beta.example/add||German|paid|1\r\n"
-                     "Gamma Web|http://gamma.example/|http://gamma.example/add|6|English|free|0\r\n"
-                     "Delta Guide|http://delta.example/|http://delta.example/add|2|French|free|0\r\n"
-                     "Epsilon List|http://epsilon.example/|http://epsilon.example/add|0|Romanian|paid|0\r\n");
+            "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
+            "Alpha Links|http://alpha.example/|http://alpha.example/add|4|English|free|0\r\n"
+            "Beta Index|http://beta.example/|http://beta.example/add||German|paid|1\r\n"
+            "Gamma Web|http://gamma.example/|http://gamma.example/add|6|English|free|0\r\n"
+            "Delta Guide|http://delta.example/|http://delta.example/add|2|French|free|0\r\n"
+            "Epsilon List|http://epsilon.example/|http://epsilon.example/add|0|Romanian|paid|0\r\n");
         folder.write(u"arvent/demo.vlm"_s, "[Owner]\r\n");
-        for (const QString& title : {u"Epsilon List"_s, u"Alpha Links"_s, u"Gamma Web"_s})
+        for (const QString& title : { u"Epsilon List"_s, u"Alpha Links"_s, u"Gamma Web"_s })
             MarkDirectorySubmitted(program.ProfileFile(), title);
         table.Open(folder.file(u"db/Arvent.csv"_s));
     }
@@ -152,7 +152,7 @@ TEST(SubmissionReportWindow, SaveWritesUtf8WithCrLfAndAsksBeforeOverwriting)
     QMessageBox::StandardButton answer = QMessageBox::No;
     w->SetChooseFile([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.defaultSuffix(), u"html"_s);
-        EXPECT_EQ(dialog.nameFilters(), QStringList{u"Html Document (*.html)"_s});
+        EXPECT_EQ(dialog.nameFilters(), QStringList { u"Html Document (*.html)"_s });
         return chosen;
     });
     w->SetAskOverwrite([&](const QString& path) {
@@ -169,12 +169,12 @@ TEST(SubmissionReportWindow, SaveWritesUtf8WithCrLfAndAsksBeforeOverwriting)
 
     Generate(*w);
     chosen = target;
-    for (QMessageBox::StandardButton refusal : {QMessageBox::No, QMessageBox::Cancel}) {
+    for (QMessageBox::StandardButton refusal : { QMessageBox::No, QMessageBox::Cancel }) {
         answer = refusal;
         QTest::mouseClick(save, Qt::LeftButton);
         EXPECT_EQ(Read(target), QByteArray("old contents"));
     }
-    EXPECT_EQ(asked, (QStringList{target, target}));
+    EXPECT_EQ(asked, (QStringList { target, target }));
 
     answer = QMessageBox::Yes;
     QTest::mouseClick(save, Qt::LeftButton);

@@ -199,7 +199,8 @@ TEST(OptionsUnitTest, LiveRankProviderAndKeyGoToTheUsersEndpointsFileOnlyWhenCha
     }
     EXPECT_EQ(ReadPageRankSettings().provider, RankProvider::OpenPageRank);
     EXPECT_EQ(ReadPageRankSettings().apiKey, u"my-own-key"_s);
-    EXPECT_EQ(QFile::permissions(endpoints) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(endpoints) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        QFileDevice::Permissions());
 
     TOptionsUnit again;
     EXPECT_EQ(child<QComboBox>(&again, "RankProviderList")->currentIndex(), 1);

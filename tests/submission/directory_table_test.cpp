@@ -82,19 +82,24 @@ TEST_F(DirectoryTableTest, ReadsEveryRuleOfTheFormat)
                 { 2, "REQUIRESREGISTRATION", u"True"_s }, { 3, "REQUIRESREGISTRATION", QString() },
                 { 4, "REQUIRESREGISTRATION", u"False"_s }, { 5, "REQUIRESREGISTRATION", u"False"_s },
                 { 6, "REQUIRESREGISTRATION", u"True"_s } } },
-        { "integers", kHeader + Row("a", "x") + Row("b", "") + Row("c", " 7 ") + Row("d", "-2") + Row("e", "9999999999"),
+        { "integers",
+            kHeader + Row("a", "x") + Row("b", "") + Row("c", " 7 ") + Row("d", "-2")
+                + Row("e", "9999999999"),
             5,
             { { 0, "PAGE_RANK", QString() }, { 1, "PAGE_RANK", QString() }, { 2, "PAGE_RANK", u"7"_s },
                 { 3, "PAGE_RANK", u"-2"_s }, { 4, "PAGE_RANK", QString() } } },
         { "bar and quotes in titles",
-            kHeader + Row("\"A|B\"") + Row("\"Say \"\"hi\"\"\"") + Row("x \"y\" z") + Row("\"\"") + Row("  \"pad\"  "),
+            kHeader + Row("\"A|B\"") + Row("\"Say \"\"hi\"\"\"") + Row("x \"y\" z") + Row("\"\"")
+                + Row("  \"pad\"  "),
             5,
             { { 0, "TITLE", u"A|B"_s }, { 0, "URL", u"http://u"_s }, { 1, "TITLE", u"Say \"hi\""_s },
                 { 2, "TITLE", u"x \"y\" z"_s }, { 3, "TITLE", QString() }, { 4, "TITLE", u"pad"_s } } },
-        { "blanks and tabs around items", kHeader + Row("  Alpha\t", "1", "  free  ") + Row("b", "1", "\tpaid\t"), 2,
+        { "blanks and tabs around items",
+            kHeader + Row("  Alpha\t", "1", "  free  ") + Row("b", "1", "\tpaid\t"), 2,
             { { 0, "TITLE", u"Alpha"_s }, { 0, "DIRTYPE", u"free"_s }, { 1, "DIRTYPE", u"paid"_s } } },
         { "a record spanning two lines", kHeader + Row("\"Two\r\nlines\"") + Row("\"cr\ronly\""), 2,
-            { { 0, "TITLE", u"Two\r\nlines"_s }, { 0, "DIRTYPE", u"free"_s }, { 1, "TITLE", u"cr\ronly"_s } } },
+            { { 0, "TITLE", u"Two\r\nlines"_s }, { 0, "DIRTYPE", u"free"_s },
+                { 1, "TITLE", u"cr\ronly"_s } } },
         { "a 350-character title", kHeader + Row(longTitle.toLatin1()), 1,
             { { 0, "TITLE", longTitle.left(300) } } },
         { "LF, CR and CR LF line ends", "TITLE|URL\na|1\rb|2\r\nc|3", 3,
@@ -109,8 +114,10 @@ TEST_F(DirectoryTableTest, ReadsEveryRuleOfTheFormat)
             { { 0, "TITLE", u"Café € \u0081"_s } } },
         { "a line of 16382 characters and 120 items", kHeader + longLine + "\r\n" + items120 + "\r\n", 2,
             { { 0, "TITLE", QString(300, u'y') }, { 1, "TITLE", u"t"_s } } },
-        { "NUL bytes are text", kHeader + Row(QByteArray("a\0b", 3)), 1, { { 0, "TITLE", QString(u"a\0b"_s) } } },
-        { "invalid UTF-8 after a mark", kBom + kHeader + Row("a\xFF\xC3z"), 1, { { 0, "URL", u"http://u"_s } } },
+        { "NUL bytes are text", kHeader + Row(QByteArray("a\0b", 3)), 1,
+            { { 0, "TITLE", QString(u"a\0b"_s) } } },
+        { "invalid UTF-8 after a mark", kBom + kHeader + Row("a\xFF\xC3z"), 1,
+            { { 0, "URL", u"http://u"_s } } },
         { "a lone quote at the end takes the rest", kHeader + Row("a") + "\"oops|x\r\nmore", 2,
             { { 1, "TITLE", u"\"oops|x\r\nmore"_s } } },
         { "header only", kHeader, 0, {} },
@@ -134,7 +141,8 @@ TEST_F(DirectoryTableTest, ReadsEveryRuleOfTheFormat)
 TEST_F(DirectoryTableTest, TypedAccessAndCurrentRow)
 {
     DirectoryTable table;
-    table.Open(Write(kHeader + Row("a", "7", "free", "-1") + Row("b", "", "paid", "") + Row("c", "x", "free", "True")));
+    table.Open(Write(
+        kHeader + Row("a", "7", "free", "-1") + Row("b", "", "paid", "") + Row("c", "x", "free", "True")));
     const DirectoryRecord first = table.Record(0);
     EXPECT_EQ(first.title, u"a"_s);
     EXPECT_EQ(first.pageRank, 7);
@@ -173,8 +181,8 @@ TEST_F(DirectoryTableTest, UnreadableFilesAreRefusedWithAnErrorNamingTheFile)
         { "empty name", "TITLE||URL\r\n", "unknown field" },
         { "16383 characters", kHeader + Row("a") + QByteArray(16383, 'z') + "\r\n", "line 3" },
         { "a 20 KB line", kHeader + QByteArray(20000, 'z'), "16382" },
-        { "a 20 KB quoted record over many lines", kHeader + "\"" + QByteArray(2000, 'z').append("\r\n").repeated(10) + "\"",
-            "16382" },
+        { "a 20 KB quoted record over many lines",
+            kHeader + "\"" + QByteArray(2000, 'z').append("\r\n").repeated(10) + "\"", "16382" },
         { "121 items", kHeader + items121 + "\r\n", "120" },
         { "200 items", kHeader + Row("a") + Row("b") + items200, "line 4" },
         { "an endless header", QByteArray(17000, 'T'), "line 1" },
@@ -221,8 +229,8 @@ TEST_F(DirectoryTableTest, MissingAndEmptyFiles)
 TEST_F(DirectoryTableTest, SetFieldRewritesOnlyItsOwnItem)
 {
     const QByteArray untouched = "\"B|b\" |  u |s|1|English|paid|0\r\n";
-    const QString path = Write(kHeader + "  Alpha  |\"http://a\"| s |  07 |English| free |1|extra\r\n" + untouched
-        + "short|x\r\n");
+    const QString path = Write(
+        kHeader + "  Alpha  |\"http://a\"| s |  07 |English| free |1|extra\r\n" + untouched + "short|x\r\n");
     DirectoryTable table;
     table.Open(path);
     table.SetField(u"dirtype"_s, u"paid"_s);
@@ -232,7 +240,8 @@ TEST_F(DirectoryTableTest, SetFieldRewritesOnlyItsOwnItem)
     table.Flush();
     EXPECT_FALSE(table.Changed());
     EXPECT_EQ(Read(path),
-        kHeader + "  Alpha  |\"http://a\"| s |  07 |English|paid|1|extra\r\n" + untouched + "short|x|||||1\r\n");
+        kHeader + "  Alpha  |\"http://a\"| s |  07 |English|paid|1|extra\r\n" + untouched
+            + "short|x|||||1\r\n");
 }
 
 TEST_F(DirectoryTableTest, WrittenValuesAreQuotedOnlyWhenNeeded)
@@ -382,7 +391,8 @@ TEST_F(DirectoryTableTest, HeaderKeepsItsOrderAndGainsMissingFields)
     const QString path = Write("url|Title:$300|DIRTYPE\r\nhttp://a|A|free\r\n");
     DirectoryTable table;
     table.Open(path);
-    EXPECT_EQ(table.HeaderLine(), u"url|Title:$300|DIRTYPE|PAGE_RANK|LANGUAGE|REQUIRESREGISTRATION|SUBMIT_FORM"_s);
+    EXPECT_EQ(
+        table.HeaderLine(), u"url|Title:$300|DIRTYPE|PAGE_RANK|LANGUAGE|REQUIRESREGISTRATION|SUBMIT_FORM"_s);
     table.AppendRecord({ u"B"_s, u"http://b"_s, 2, u"Romanian"_s, true, u"http://b/add"_s, u"paid"_s });
     table.Close();
     EXPECT_EQ(Read(path),
@@ -391,8 +401,10 @@ TEST_F(DirectoryTableTest, HeaderKeepsItsOrderAndGainsMissingFields)
         "http://b|B|paid|2|Romanian|1|http://b/add\r\n");
 
     // Appending to the file straight away follows the file's order too.
-    DirectoryTable::AppendToFile(path, { u"C"_s, u"http://c"_s, {}, u"English"_s, {}, u"http://c"_s, u"free"_s });
-    EXPECT_TRUE(Read(path).endsWith("http://b|B|paid|2|Romanian|1|http://b/add\r\nhttp://c|C|free||English||http://c\r\n"));
+    DirectoryTable::AppendToFile(
+        path, { u"C"_s, u"http://c"_s, {}, u"English"_s, {}, u"http://c"_s, u"free"_s });
+    EXPECT_TRUE(Read(path).endsWith(
+        "http://b|B|paid|2|Romanian|1|http://b/add\r\nhttp://c|C|free||English||http://c\r\n"));
 }
 
 TEST_F(DirectoryTableTest, DeleteAppendAndTheChangedFlag)
@@ -438,10 +450,11 @@ TEST_F(DirectoryTableTest, EncodingOnSave)
             kBom + kHeader + Row("Țară") + Row("a\xFFz") },
         { "Windows-1252 that still fits stays", kHeader + Row("x") + Row("Caf\xE9"), u"Déjà vu"_s,
             kHeader + Row("D\xE9j\xE0 vu") + Row("Caf\xE9") },
-        { "Windows-1252 that no longer fits becomes UTF-8", kHeader + Row("x") + Row("Caf\xE9 \x80"), u"Țară"_s,
-            kBom + kHeader + Row("Țară") + Row("Café €") },
-        { "UTF-16 stays UTF-16", EncodeText(QString(QString::fromLatin1(kHeader) + u"Ș|u\r\n"_s), TextEncoding::Utf16LE),
-            u"Ț"_s, EncodeText(QString(QString::fromLatin1(kHeader) + u"Ț|u\r\n"_s), TextEncoding::Utf16LE) },
+        { "Windows-1252 that no longer fits becomes UTF-8", kHeader + Row("x") + Row("Caf\xE9 \x80"),
+            u"Țară"_s, kBom + kHeader + Row("Țară") + Row("Café €") },
+        { "UTF-16 stays UTF-16",
+            EncodeText(QString(QString::fromLatin1(kHeader) + u"Ș|u\r\n"_s), TextEncoding::Utf16LE), u"Ț"_s,
+            EncodeText(QString(QString::fromLatin1(kHeader) + u"Ț|u\r\n"_s), TextEncoding::Utf16LE) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -502,7 +515,8 @@ TEST_F(DirectoryTableTest, AFailedSaveLeavesTheOldFileWholeAndTheTableChanged)
         expectFailure(table, path);
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { u"db.csv"_s }) << "no temporary file left";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { u"db.csv"_s })
+            << "no temporary file left";
     }
 }
 

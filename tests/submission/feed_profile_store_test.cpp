@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "submission/submission_record.h"
 #include "common/text_encoding.h"
 #include "submission/feed_profile_store.h"
 #include "submission/profile_store.h"
 #include "submission/report_generator.h"
+#include "submission/submission_record.h"
 #include "support/print_qstring.h"
 #include "support/temp_data_folder.h"
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "submission/submission_record.h"
 #include "common/text_encoding.h"
 #include "submission/product_store.h"
+#include "submission/submission_record.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;

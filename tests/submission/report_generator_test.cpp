@@ -8,9 +8,9 @@
 #include <QRegularExpression>
 
 #include "common/data_folder.h"
-#include "submission/submission_record.h"
 #include "submission/directory_table.h"
 #include "submission/report_generator.h"
+#include "submission/submission_record.h"
 #include "support/print_qstring.h"
 #include "support/temp_data_folder.h"
 
@@ -24,8 +24,8 @@ WebsiteReportValues SampleWebsite()
     WebsiteReportValues v;
     v.profile = u"Demo Site"_s;
     v.url = u"http://www.example.com/"_s;
-    v.titles = {u"Example Widgets"_s, u"Widgets & Gadgets"_s};
-    v.descriptions = {u"Hand-made widgets since 1999."_s, u"The \"best\" <b>widgets</b> in town."_s};
+    v.titles = { u"Example Widgets"_s, u"Widgets & Gadgets"_s };
+    v.descriptions = { u"Hand-made widgets since 1999."_s, u"The \"best\" <b>widgets</b> in town."_s };
     v.keywords = u"widgets, gadgets"_s;
     v.owner = u"Ana Pop"_s;
     v.ownerPhone = u"+40 21 555 0101"_s;
@@ -37,7 +37,8 @@ WebsiteReportValues SampleWebsite()
     return v;
 }
 
-ReportInput WebsiteInput(const WebsiteReportValues& values, ReportLabels labels = DefaultReportLabels(ReportKind::Website))
+ReportInput WebsiteInput(
+    const WebsiteReportValues& values, ReportLabels labels = DefaultReportLabels(ReportKind::Website))
 {
     ReportInput in;
     in.labels = std::move(labels);
@@ -74,14 +75,16 @@ TEST(ReportGenerator, WebsiteReportMatchesGoldenFile)
 {
     ReportInput in = WebsiteInput(SampleWebsite());
     in.directories = {
-        {u"Alpha Links"_s, u"http://alpha.example/"_s, u"English"_s, u"4"_s, u"free"_s, true},
-        {u"Beta Index"_s, u"http://beta.example/"_s, u"German"_s, QString(), u"paid"_s, false},
-        {u"Gamma Web"_s, u"http://gamma.example/"_s, u"English"_s, u"6"_s, u"free"_s, true},
-        {u"Delta Guide"_s, u"http://delta.example/"_s, u"French"_s, u"2"_s, u"free"_s, false},
-        {u"Epsilon List"_s, u"http://epsilon.example/"_s, u"Romanian"_s, u"0"_s, u"paid"_s, true},
+        { u"Alpha Links"_s, u"http://alpha.example/"_s, u"English"_s, u"4"_s, u"free"_s, true },
+        { u"Beta Index"_s, u"http://beta.example/"_s, u"German"_s, QString(), u"paid"_s, false },
+        { u"Gamma Web"_s, u"http://gamma.example/"_s, u"English"_s, u"6"_s, u"free"_s, true },
+        { u"Delta Guide"_s, u"http://delta.example/"_s, u"French"_s, u"2"_s, u"free"_s, false },
+        { u"Epsilon List"_s, u"http://epsilon.example/"_s, u"Romanian"_s, u"0"_s, u"paid"_s, true },
     };
     std::vector<std::pair<qsizetype, qsizetype>> progress;
-    const QStringList lines = BuildReportLines(in, [&](qsizetype r, qsizetype last) { progress.push_back({r, last}); });
+    const QStringList lines = BuildReportLines(in, [&](qsizetype r, qsizetype last) {
+        progress.push_back({ r, last });
+    });
 
     QFile golden(QStringLiteral(VELMORA_FIXTURES "/report/website_report.html"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
@@ -106,24 +109,25 @@ TEST(ReportGenerator, InsertedTextIsEscaped)
         QString raw;
         QString shown;
     } cases[] = {
-        {u"<script>alert(1)</script>"_s, u"&lt;script&gt;alert(1)&lt;/script&gt;"_s},
-        {u"Say \"hi\" & 'bye'"_s, u"Say &quot;hi&quot; &amp; 'bye'"_s},
-        {u"&amp; stays text"_s, u"&amp;amp; stays text"_s},
-        {u"Ștefan Țară — Кириллица 東京"_s, u"Ștefan Țară — Кириллица 東京"_s},
-        {longText, QString(2000, u'x') + u"&lt;&amp;&gt;"_s},
+        { u"<script>alert(1)</script>"_s, u"&lt;script&gt;alert(1)&lt;/script&gt;"_s },
+        { u"Say \"hi\" & 'bye'"_s, u"Say &quot;hi&quot; &amp; 'bye'"_s },
+        { u"&amp; stays text"_s, u"&amp;amp; stays text"_s },
+        { u"Ștefan Țară — Кириллица 東京"_s, u"Ștefan Țară — Кириллица 東京"_s },
+        { longText, QString(2000, u'x') + u"&lt;&amp;&gt;"_s },
     };
     for (const auto& c : cases) {
         WebsiteReportValues v;
         v.profile = c.raw;
-        v.titles = {c.raw};
+        v.titles = { c.raw };
         ReportInput in = WebsiteInput(v);
         in.labels.insert(u"Owner"_s, c.raw);
-        in.directories = {{c.raw, c.raw, c.raw, c.raw, c.raw, true}};
+        in.directories = { { c.raw, c.raw, c.raw, c.raw, c.raw, true } };
         const QStringList lines = BuildReportLines(in);
         const QString cell = u"<td>"_s + c.shown + u"</td>";
         EXPECT_TRUE(lines.contains(u"\t\t\t\t\t"_s + cell)) << c.raw.left(40).toStdString(); // profile value
         EXPECT_TRUE(lines.contains(u"\t\t\t\t\t<td>"_s + c.shown + u"</td>")); // owner label
-        EXPECT_TRUE(lines.contains(u"\t\t\t\t\t<td align=\"center\">"_s + c.shown + u"</td>")); // directory cell
+        EXPECT_TRUE(
+            lines.contains(u"\t\t\t\t\t<td align=\"center\">"_s + c.shown + u"</td>")); // directory cell
         if (c.raw != c.shown)
             EXPECT_FALSE(JoinReport(lines).contains(c.raw));
     }
@@ -132,16 +136,16 @@ TEST(ReportGenerator, InsertedTextIsEscaped)
 TEST(ReportGenerator, NoSubmittedDirectoryLeavesHeaderAndEmptyBody)
 {
     ReportInput in = WebsiteInput(SampleWebsite());
-    in.directories = {{u"Alpha"_s, {}, {}, {}, {}, false}, {u"Beta"_s, {}, {}, {}, {}, false}};
+    in.directories = { { u"Alpha"_s, {}, {}, {}, {}, false }, { u"Beta"_s, {}, {}, {}, {}, false } };
     const QStringList lines = BuildReportLines(in);
     EXPECT_TRUE(DirectoryBody(lines).isEmpty());
     const qsizetype head = lines.indexOf(u"\t\t\t<thead>"_s);
     EXPECT_EQ(lines.mid(head, 9),
-              (QStringList{u"\t\t\t<thead>"_s, u"\t\t\t\t<tr>"_s, u"\t\t\t\t\t<th scope=\"col\">No.:</th>"_s,
-                           u"\t\t\t\t\t<th scope=\"col\">Title:</th>"_s, u"\t\t\t\t\t<th scope=\"col\">URL:</th>"_s,
-                           u"\t\t\t\t\t<th scope=\"col\" align=\"center\">Language:</th>"_s,
-                           u"\t\t\t\t\t<th scope=\"col\">Type:</th>"_s, u"\t\t\t\t\t<th scope=\"col\">Page Rank:</th>"_s,
-                           u"\t\t\t\t</tr>"_s}));
+        (QStringList { u"\t\t\t<thead>"_s, u"\t\t\t\t<tr>"_s, u"\t\t\t\t\t<th scope=\"col\">No.:</th>"_s,
+            u"\t\t\t\t\t<th scope=\"col\">Title:</th>"_s, u"\t\t\t\t\t<th scope=\"col\">URL:</th>"_s,
+            u"\t\t\t\t\t<th scope=\"col\" align=\"center\">Language:</th>"_s,
+            u"\t\t\t\t\t<th scope=\"col\">Type:</th>"_s, u"\t\t\t\t\t<th scope=\"col\">Page Rank:</th>"_s,
+            u"\t\t\t\t</tr>"_s }));
     // And without any database rows at all.
     in.directories.clear();
     EXPECT_TRUE(DirectoryBody(BuildReportLines(in)).isEmpty());
@@ -151,11 +155,11 @@ TEST(ReportGenerator, DirectoriesNumberedInDatabaseOrderFromTheRecord)
 {
     test::TempDataFolder folder;
     folder.write(u"db/test.csv"_s,
-                 "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
-                 "Zeta|http://zeta.example/|http://zeta.example/add|3|English|free|0\r\n"
-                 "Alpha|http://alpha.example/|http://alpha.example/add||German|paid|1\r\n"
-                 "Mid \"Quoted\"|http://mid.example/|http://mid.example/add|7|English|free|0\r\n"
-                 "Omega|http://omega.example/|http://omega.example/add|1|French|free|0\r\n");
+        "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
+        "Zeta|http://zeta.example/|http://zeta.example/add|3|English|free|0\r\n"
+        "Alpha|http://alpha.example/|http://alpha.example/add||German|paid|1\r\n"
+        "Mid \"Quoted\"|http://mid.example/|http://mid.example/add|7|English|free|0\r\n"
+        "Omega|http://omega.example/|http://omega.example/add|1|French|free|0\r\n");
     folder.write(u"arvent/demo.vlm"_s, "[Owner]\r\nTitle-0=Demo\r\n");
     const QString profile = folder.file(u"arvent/demo.vlm"_s);
     // Recorded in another order than the database's, one title in other
@@ -169,25 +173,25 @@ TEST(ReportGenerator, DirectoriesNumberedInDatabaseOrderFromTheRecord)
     table.Open(folder.file(u"db/test.csv"_s));
     qsizetype lastSeen = -1;
     ReportInput in = WebsiteInput({});
-    in.directories = ReportDirectoryRows(table, SubmittedSet::Load(profile),
-                                         [&](qsizetype row, qsizetype last) {
-                                             EXPECT_EQ(row, lastSeen + 1);
-                                             EXPECT_EQ(last, 3);
-                                             lastSeen = row;
-                                         });
+    in.directories
+        = ReportDirectoryRows(table, SubmittedSet::Load(profile), [&](qsizetype row, qsizetype last) {
+              EXPECT_EQ(row, lastSeen + 1);
+              EXPECT_EQ(last, 3);
+              lastSeen = row;
+          });
     EXPECT_EQ(lastSeen, 3);
     const QStringList body = DirectoryBody(BuildReportLines(in));
     ASSERT_EQ(body.size(), 3 * 8);
     const QStringList expectedRows[] = {
-        {u"<td>1</td>"_s, u"<td>Zeta</td>"_s, u"<td>http://zeta.example/</td>"_s,
-         u"<td align=\"center\">English</td>"_s, u"<td align=\"center\">free</td>"_s,
-         u"<td align=\"center\">3</td>"_s},
-        {u"<td>2</td>"_s, u"<td>Mid &quot;Quoted&quot;</td>"_s, u"<td>http://mid.example/</td>"_s,
-         u"<td align=\"center\">English</td>"_s, u"<td align=\"center\">free</td>"_s,
-         u"<td align=\"center\">7</td>"_s},
-        {u"<td>3</td>"_s, u"<td>Omega</td>"_s, u"<td>http://omega.example/</td>"_s,
-         u"<td align=\"center\">French</td>"_s, u"<td align=\"center\">free</td>"_s,
-         u"<td align=\"center\">1</td>"_s},
+        { u"<td>1</td>"_s, u"<td>Zeta</td>"_s, u"<td>http://zeta.example/</td>"_s,
+            u"<td align=\"center\">English</td>"_s, u"<td align=\"center\">free</td>"_s,
+            u"<td align=\"center\">3</td>"_s },
+        { u"<td>2</td>"_s, u"<td>Mid &quot;Quoted&quot;</td>"_s, u"<td>http://mid.example/</td>"_s,
+            u"<td align=\"center\">English</td>"_s, u"<td align=\"center\">free</td>"_s,
+            u"<td align=\"center\">7</td>"_s },
+        { u"<td>3</td>"_s, u"<td>Omega</td>"_s, u"<td>http://omega.example/</td>"_s,
+            u"<td align=\"center\">French</td>"_s, u"<td align=\"center\">free</td>"_s,
+            u"<td align=\"center\">1</td>"_s },
     };
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(body[r * 8], u"\t\t\t\t<tr>"_s);
@@ -201,42 +205,44 @@ TEST(ReportGenerator, MissingProfileFileGivesEmptyCellsForEveryListEntry)
 {
     test::TempDataFolder folder;
     const QString file = folder.file(u"arvent/none.vlm"_s);
-    EXPECT_EQ(ReadNumberedProfileValues(file, u"Owner"_s, u"Title-"_s, 2), (QStringList{QString(), QString()}));
+    EXPECT_EQ(
+        ReadNumberedProfileValues(file, u"Owner"_s, u"Title-"_s, 2), (QStringList { QString(), QString() }));
     EXPECT_EQ(SubmittedSet::Load(file).size(), 0);
 
     folder.write(u"arvent/some.vlm"_s, "[Owner]\r\nTitle-0=First\r\nTitle-2=Third\r\n");
     EXPECT_EQ(ReadNumberedProfileValues(folder.file(u"arvent/some.vlm"_s), u"owner"_s, u"Title-"_s, 3),
-              (QStringList{u"First"_s, QString(), u"Third"_s}));
+        (QStringList { u"First"_s, QString(), u"Third"_s }));
 
     WebsiteReportValues v;
-    v.titles = {QString(), QString()};
-    v.descriptions = {QString()};
+    v.titles = { QString(), QString() };
+    v.descriptions = { QString() };
     const QStringList labels = ProfileLabels(BuildReportLines(WebsiteInput(v)));
-    EXPECT_EQ(labels, (QStringList{u"Profile:"_s, u"URL:"_s, u"Title: 0:"_s, u"Title: 1:"_s, u"Description: 0:"_s,
-                                   u"Keywords:"_s, u"Owner:"_s, u"Owner phone:"_s, u"Owner E-Mail:"_s,
-                                   u"Owner location:"_s, u"Thumbnail Url:"_s, u"Rss Feed title:"_s,
-                                   u"Rss Feed Url:"_s}));
+    EXPECT_EQ(labels,
+        (QStringList { u"Profile:"_s, u"URL:"_s, u"Title: 0:"_s, u"Title: 1:"_s, u"Description: 0:"_s,
+            u"Keywords:"_s, u"Owner:"_s, u"Owner phone:"_s, u"Owner E-Mail:"_s, u"Owner location:"_s,
+            u"Thumbnail Url:"_s, u"Rss Feed title:"_s, u"Rss Feed Url:"_s }));
 }
 
 TEST(ReportGenerator, FeedAndProductTablesUseTheirOwnLabelsAndHeadings)
 {
     ReportInput feed;
     feed.labels = DefaultReportLabels(ReportKind::Feed);
-    AddFeedReportRows(feed, {u"news"_s, u"http://x/rss"_s, u"My feed"_s, {u"a"_s, u"b"_s}, u"http://x/"_s,
-                             u"k"_s, u"Ann"_s, u"ann@x"_s});
+    AddFeedReportRows(feed,
+        { u"news"_s, u"http://x/rss"_s, u"My feed"_s, { u"a"_s, u"b"_s }, u"http://x/"_s, u"k"_s, u"Ann"_s,
+            u"ann@x"_s });
     const QStringList feedLines = BuildReportLines(feed);
     EXPECT_EQ(ProfileLabels(feedLines),
-              (QStringList{u"Profile:"_s, u"Feed URL:"_s, u"Title::"_s, u"Description: 0:"_s, u"Description: 1:"_s,
-                           u"Website URL:"_s, u"Keywords:"_s, u"Owner:"_s, u"Owner E-Mail:"_s}));
+        (QStringList { u"Profile:"_s, u"Feed URL:"_s, u"Title::"_s, u"Description: 0:"_s,
+            u"Description: 1:"_s, u"Website URL:"_s, u"Keywords:"_s, u"Owner:"_s, u"Owner E-Mail:"_s }));
     EXPECT_TRUE(feedLines.contains(u"\t\t<p align=\"center\"><h1>Feed info</h1></p>"_s));
     EXPECT_TRUE(feedLines.contains(u"\t\t\t\t\t<th scope=\"col\">Directory URL:</th>"_s));
 
     ReportInput product;
     product.labels = DefaultReportLabels(ReportKind::Product);
-    AddProductReportRows(product, {u"Tool"_s, u"http://x/pad.xml"_s, u"http://x/"_s, u"me@x"_s});
+    AddProductReportRows(product, { u"Tool"_s, u"http://x/pad.xml"_s, u"http://x/"_s, u"me@x"_s });
     const QStringList productLines = BuildReportLines(product);
     EXPECT_EQ(ProfileLabels(productLines),
-              (QStringList{u"Profile:"_s, u"PAD URL:"_s, u"Backlink URL:"_s, u"Owner E-Mail:"_s}));
+        (QStringList { u"Profile:"_s, u"PAD URL:"_s, u"Backlink URL:"_s, u"Owner E-Mail:"_s }));
     EXPECT_TRUE(productLines.contains(u"\t\t<p align=\"center\"><h1>Product info</h1></p>"_s));
     EXPECT_TRUE(productLines.contains(u"\t\t<p align=\"center\"><h1>Submitted sites:</h1></p>"_s));
     EXPECT_TRUE(productLines.contains(u"\t\t\t\t\t<th scope=\"col\">Site URL:</th>"_s));
@@ -262,9 +268,9 @@ TEST(ReportGenerator, DateAndTimeUseTheLocaleSeparators)
         QString locale;
         QString date;
     } cases[] = {
-        {u"en_GB"_s, u"05/03/2026"_s},
-        {u"de_DE"_s, u"05.03.2026"_s},
-        {u"nl_NL"_s, u"05-03-2026"_s},
+        { u"en_GB"_s, u"05/03/2026"_s },
+        { u"de_DE"_s, u"05.03.2026"_s },
+        { u"nl_NL"_s, u"05-03-2026"_s },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReportDateText(when, c.locale), c.date) << c.locale.toStdString();
@@ -285,7 +291,7 @@ TEST(ReportGenerator, CatalogueLabelsAndMissingKeys)
     {
         QString dir;
         ~Cleanup() { QDir(dir).removeRecursively(); }
-    } cleanup{dir};
+    } cleanup { dir };
     QFile catalogue(dir + u"/language.vlml"_s);
     ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
     catalogue.write("[SubmissionReport]\r\nOwnerPhone=Telefon:\r\nRTitle=Titlu:\r\n");
@@ -297,7 +303,7 @@ TEST(ReportGenerator, CatalogueLabelsAndMissingKeys)
     EXPECT_EQ(labels.value(u"Owner"_s), QString());
 
     WebsiteReportValues v = SampleWebsite();
-    v.titles = {u"One"_s};
+    v.titles = { u"One"_s };
     v.descriptions.clear();
     ReportInput in;
     AddWebsiteReportRows(in, v); // loads the labels itself
@@ -316,8 +322,8 @@ TEST(ReportGenerator, ShownCopyIsTheReportWithAScreenOnlyStyle)
 {
     ReportInput in = WebsiteInput(SampleWebsite());
     in.directories = {
-        {u"Alpha  Links"_s, u"http://alpha.example/"_s, u"English"_s, u"4"_s, u"free"_s, true},
-        {u"Gamma\tWeb"_s, u"http://gamma.example/"_s, u"English"_s, u"6"_s, u"free"_s, true},
+        { u"Alpha  Links"_s, u"http://alpha.example/"_s, u"English"_s, u"4"_s, u"free"_s, true },
+        { u"Gamma\tWeb"_s, u"http://gamma.example/"_s, u"English"_s, u"6"_s, u"free"_s, true },
     };
     const QStringList lines = BuildReportLines(in);
     QString shown = ShownReport(lines);

@@ -5,9 +5,9 @@
 
 #include "common/error.h"
 #include "common/ini_file.h"
-#include "submission/submission_record.h"
 #include "common/text_encoding.h"
 #include "submission/profile_store.h"
+#include "submission/submission_record.h"
 #include "submission/website_profile_store.h"
 #include "support/temp_data_folder.h"
 

@@ -33,7 +33,8 @@ TEST(VlmDb, CheckAndDumpReadTheTableAsTheProgramsDo)
     ASSERT_EQ(lines.size(), 3) << qPrintable(dump.out);
     EXPECT_EQ(lines[0],
         uR"({"TITLE":"Tom & Jerry <dir>","URL":"http://a.example/?x=1&y=2","PAGE_RANK":5,"LANGUAGE":"English","REQUIRESREGISTRATION":true,"SUBMIT_FORM":"http://a.example/submit","DIRTYPE":"free"})"_s);
-    EXPECT_TRUE(lines[1].contains(u"\"PAGE_RANK\":null"_s) && lines[1].contains(u"\"REQUIRESREGISTRATION\":null"_s))
+    EXPECT_TRUE(
+        lines[1].contains(u"\"PAGE_RANK\":null"_s) && lines[1].contains(u"\"REQUIRESREGISTRATION\":null"_s))
         << qPrintable(lines[1]);
     EXPECT_TRUE(lines[2].startsWith(uR"({"TITLE":"Pipe | \"quoted\" title")"_s)) << qPrintable(lines[2]);
     EXPECT_TRUE(lines[2].contains(u"\"PAGE_RANK\":null"_s) && lines[2].contains(u"\"LANGUAGE\":\"Română\""_s))
@@ -70,13 +71,17 @@ TEST(VlmDb, ExportWritesTheSameFilesAsTheDatabaseManager)
     const auto vlm = [](const QStringList& args) { return test::RunVlm(args).code; };
     for (const char* format : { "html", "xml", "csv" }) {
         const QString out = dir.filePath(u"out."_s + QLatin1String(format));
-        EXPECT_EQ(vlm({ u"db"_s, u"export"_s, u"--format"_s, QLatin1String(format), kFixtures + u"small.csv"_s, out }),
+        EXPECT_EQ(vlm({ u"db"_s, u"export"_s, u"--format"_s, QLatin1String(format),
+                      kFixtures + u"small.csv"_s, out }),
             0);
-        EXPECT_EQ(ReadWholeFile(out), ReadWholeFile(kFixtures + u"small."_s + QLatin1String(format))) << format;
+        EXPECT_EQ(ReadWholeFile(out), ReadWholeFile(kFixtures + u"small."_s + QLatin1String(format)))
+            << format;
     }
-    EXPECT_EQ(
-        vlm({ u"db"_s, u"export"_s, u"--format"_s, u"pdf"_s, kFixtures + u"small.csv"_s, dir.filePath(u"x"_s) }), 2);
-    EXPECT_EQ(
-        vlm({ u"db"_s, u"export"_s, u"--format"_s, u"html"_s, dir.filePath(u"none.csv"_s), dir.filePath(u"x"_s) }), 1);
+    EXPECT_EQ(vlm({ u"db"_s, u"export"_s, u"--format"_s, u"pdf"_s, kFixtures + u"small.csv"_s,
+                  dir.filePath(u"x"_s) }),
+        2);
+    EXPECT_EQ(vlm({ u"db"_s, u"export"_s, u"--format"_s, u"html"_s, dir.filePath(u"none.csv"_s),
+                  dir.filePath(u"x"_s) }),
+        1);
     EXPECT_FALSE(QFile::exists(dir.filePath(u"x"_s)));
 }

@@ -23,7 +23,8 @@ TEST(VlmIni, GetSetAndExitCodes)
     const ProcessRun got = RunVlm({ u"ini"_s, u"get"_s, file, u"SEC"_s, u"key"_s });
     EXPECT_EQ(got.code, 0);
     EXPECT_EQ(got.out, u"\u0219 value\n"_s);
-    EXPECT_EQ(RunVlm({ u"ini"_s, u"get"_s, file, u"Sec"_s, u"Missing"_s, u"fallback"_s }).out, u"fallback\n"_s);
+    EXPECT_EQ(
+        RunVlm({ u"ini"_s, u"get"_s, file, u"Sec"_s, u"Missing"_s, u"fallback"_s }).out, u"fallback\n"_s);
     EXPECT_EQ(RunVlm({ u"ini"_s, u"get"_s, file, u"Sec"_s }).code, 2);
     EXPECT_EQ(RunVlm({ u"ini"_s, u"set"_s, file, u"Sec"_s, u"Key"_s }).code, 2);
     EXPECT_EQ(RunVlm({ u"ini"_s, u"set"_s, file + u"/under/a.ini"_s, u"S"_s, u"K"_s, u"V"_s }).code, 1);
@@ -36,7 +37,8 @@ ProcessRun VlmAs(bool otherUser, const QStringList& args)
 {
     if (otherUser && geteuid() == 0)
         return test::RunProcess(u"setpriv"_s,
-            QStringList { u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, test::VlmPath() } + args);
+            QStringList { u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, test::VlmPath() }
+                + args);
     return RunVlm(args);
 }
 

@@ -45,7 +45,8 @@ TEST(VlmMessages, ProbeSaysWhichFailureItWas)
     }
     // The rank lookup's probe says the same.
     test::TempDataFolder folder;
-    const ProcessRun rank = test::RunVlm({ u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"openpagerank"_s, server.url(u"/loop"_s) });
+    const ProcessRun rank = test::RunVlm(
+        { u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"openpagerank"_s, server.url(u"/loop"_s) });
     EXPECT_EQ(rank.code, 1);
     EXPECT_TRUE(rank.err.startsWith(server.url(u"/loop"_s) + u": redirect loop"_s)) << qPrintable(rank.err);
 }

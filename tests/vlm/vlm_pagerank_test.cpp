@@ -44,7 +44,8 @@ TEST(VlmPageRank, LookupProbesTheSiteThenAsksTheServiceFromEndpointsIni)
     folder.write(u"endpoints.ini"_s, u"[Endpoints]\nPageRankHost=%1\n"_s.arg(server.url(u""_s)).toUtf8());
     const QString site = server.url(u"/site"_s);
 
-    const test::ProcessRun rank = test::RunVlm({ u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"toolbar"_s, site });
+    const test::ProcessRun rank
+        = test::RunVlm({ u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"toolbar"_s, site });
     EXPECT_EQ(rank.code, 0) << qPrintable(rank.err);
     EXPECT_EQ(rank.out, u"6\n"_s);
     {
@@ -53,17 +54,19 @@ TEST(VlmPageRank, LookupProbesTheSiteThenAsksTheServiceFromEndpointsIni)
         answer = "no rank here";
         query.clear();
     }
-    const test::ProcessRun none = test::RunVlm({ u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"toolbar"_s, site });
+    const test::ProcessRun none
+        = test::RunVlm({ u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"toolbar"_s, site });
     EXPECT_EQ(none.code, 1);
-    EXPECT_TRUE(none.err.startsWith(u"the page-rank answer holds no rank: no rank here"_s)) << qPrintable(none.err);
+    EXPECT_TRUE(none.err.startsWith(u"the page-rank answer holds no rank: no rank here"_s))
+        << qPrintable(none.err);
     {
         std::lock_guard lock(mutex);
         query.clear();
     }
 
     // A site that fails the probe is never looked up.
-    const test::ProcessRun gone = test::RunVlm(
-        { u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"toolbar"_s, server.url(u"/gone"_s) });
+    const test::ProcessRun gone
+        = test::RunVlm({ u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"toolbar"_s, server.url(u"/gone"_s) });
     EXPECT_EQ(gone.code, 1);
     EXPECT_TRUE(gone.err.contains(u"the site fails the probe"_s)) << qPrintable(gone.err);
     {

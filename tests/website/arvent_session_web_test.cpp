@@ -24,18 +24,18 @@
 #include "common/endpoints.h"
 #include "common/ini_file.h"
 #include "common/own_settings.h"
-#include "submission/submission_record.h"
-#include "website/arvent_program.h"
 #include "gui/browser_frame.h"
 #include "gui/home_frame.h"
 #include "gui/program_windows.h"
-#include "gui/submission_main_window.h"
 #include "gui/select_directories.h"
+#include "gui/submission_main_window.h"
 #include "gui/submission_report_window.h"
-#include "website/website_info.h"
+#include "submission/submission_record.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
+#include "website/arvent_program.h"
+#include "website/website_info.h"
 
 using namespace velmora;
 using velmora::test::TempDataFolder;
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, StartsWithDefaultCaptionsAndCommands)
 
     // Resizing: the progress bar follows the status bar's width; panel 1
     // stays inside the bar, after panel 0, which gives way on a narrow bar.
-    for (const auto& [width, panel0] : {std::pair{1000, 700}, std::pair{889, -1}}) {
+    for (const auto& [width, panel0] : { std::pair { 1000, 700 }, std::pair { 889, -1 } }) {
         SCOPED_TRACE(width);
         Main()->resize(width, 640);
         QCoreApplication::processEvents();
@@ -403,7 +403,8 @@ TEST_F(MainWindowTest, StopAndQuitWriteTheOpenProfileFirst)
     In<QLineEdit>(Details(), "AuthorName")->setText(QStringLiteral("Ana"));
     Frame()->SetConfirm([](const QString&) { return true; }); // yes, stop
     In<QPushButton>(Frame(), "StopBtn")->click();
-    EXPECT_EQ(IniFile(file).ReadString(QStringLiteral("Owner"), QStringLiteral("Name")), QStringLiteral("Ana"));
+    EXPECT_EQ(
+        IniFile(file).ReadString(QStringLiteral("Owner"), QStringLiteral("Name")), QStringLiteral("Ana"));
 
     Details()->show();
     auto* list = In<QComboBox>(Details(), "ProfileList");
@@ -412,7 +413,8 @@ TEST_F(MainWindowTest, StopAndQuitWriteTheOpenProfileFirst)
     ASSERT_EQ(Details()->ProjectName(), QStringLiteral("Shop"));
     In<QLineEdit>(Details(), "AuthorCity")->setText(QStringLiteral("Cluj"));
     Main()->close();
-    EXPECT_EQ(IniFile(file).ReadString(QStringLiteral("Owner"), QStringLiteral("Location")), QStringLiteral("Cluj"));
+    EXPECT_EQ(IniFile(file).ReadString(QStringLiteral("Owner"), QStringLiteral("Location")),
+        QStringLiteral("Cluj"));
 }
 
 // A save that fails is said in words in the status bar, besides the log.
@@ -426,7 +428,8 @@ TEST_F(MainWindowTest, AFailedProfileSaveIsSaidInTheStatusBar)
     blocker.close();
     In<QLineEdit>(Details(), "AuthorName")->setText(QStringLiteral("Ana"));
     QTest::mouseClick(In<QLineEdit>(Details(), "AuthorPhone"), Qt::LeftButton);
-    EXPECT_TRUE(Main()->StatusPanel(0)->text().startsWith(QStringLiteral("The profile was not saved: Unable to write")))
+    EXPECT_TRUE(Main()->StatusPanel(0)->text().startsWith(
+        QStringLiteral("The profile was not saved: Unable to write")))
         << qPrintable(Main()->StatusPanel(0)->text());
     EXPECT_TRUE(m_data.read(QStringLiteral("velmora.log")).contains("Unable to write"));
 }
@@ -521,4 +524,3 @@ TEST_F(MainWindowTest, QuittingMidSessionAsksAndTheNextStartOffersToResume)
     EXPECT_TRUE(offer.isEmpty());
     EXPECT_TRUE(ReadOwnSetting(QStringLiteral("Arvent"), QStringLiteral("InterruptedSession")).isEmpty());
 }
-

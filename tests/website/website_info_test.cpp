@@ -19,11 +19,11 @@
 #include "common/text_encoding.h"
 #include "gui/delete_profile_dialog.h"
 #include "submission/profile_store.h"
-#include "website/website_info.h"
 #include "submission/website_profile_store.h"
-#include "support/save_shot.h"
 #include "support/fake_main_window.h"
+#include "support/save_shot.h"
 #include "support/temp_data_folder.h"
+#include "website/website_info.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -506,7 +506,8 @@ TEST_F(WebsiteInfoTest, ShippedLanguagesWordTheCaptionQuestionAndRefusal)
     const Case cases[] = {
         { "English", u"Website Info | Profile: Tea House"_s,
             u"This name is reserved by the system; please choose another one."_s },
-        { "Romanian", u"Informații site | Profil: Tea House"_s, u"Acest nume este rezervat de sistem; alegeți altul."_s },
+        { "Romanian", u"Informații site | Profil: Tea House"_s,
+            u"Acest nume este rezervat de sistem; alegeți altul."_s },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
