@@ -1,6 +1,6 @@
 // How well the fill puts profile values where a person would, over the form
 // corpus in tests/fixtures/forms, with and without the smart pass; then the
-// smart pass's time inside a page of 5,000 fields. Needs the browser, so it
+// smart pass's time inside two pages of 5,000 fields. Needs the browser, so it
 // runs its own QApplication.
 //
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 bin/smart_fill_bench [-v] [--timing-only]
@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -206,6 +207,92 @@ QString LargePage()
     return html + u"</body></html>"_s;
 }
 
+// 5,000 fields as a large real page has them: a submission form of eight
+// fields (six with a profile meaning, a captcha and a reciprocal link), a
+// search box, and an order sheet of 4,991 fields whose labels mean nothing
+// to the profile, laid out in divs and fieldsets with labels of all kinds.
+QString SparsePage()
+{
+    QString html = u"<!DOCTYPE html><html><body><div id=\"top\">"
+                   "<form role=\"search\"><input name=\"q\" placeholder=\"Search\"></form></div>"
+                   "<div class=\"main\"><form id=\"submit\"><h2>Suggest a site</h2>"_s;
+    const char16_t* own[][2] = { { u"Site title", u"f_title" }, { u"Address of the site", u"f_url" },
+        { u"Your e-mail", u"f_mail" }, { u"Short description", u"f_desc" }, { u"Keywords", u"f_kw" },
+        { u"Your name", u"f_who" }, { u"Reciprocal link", u"f_recip" }, { u"Security code", u"f_code" } };
+    for (const auto& f : own)
+        html += u"<div class=\"row\"><label for=\"%2\">%1</label><input id=\"%2\" name=\"%2\"></div>"_s.arg(
+            QString::fromUtf16(f[0]), QString::fromUtf16(f[1]));
+    html += u"</form><form id=\"order\">"_s;
+    const char16_t* labels[] = { u"Quantity", u"Shoe size", u"Favourite colour", u"Order number", u"Seat",
+        u"Preferred day", u"Gift wrap", u"Delivery date", u"Engraving text", u"Comment" };
+    const char16_t* names[] = { u"qty[%1]", u"size_%1", u"colour-%1", u"order%1", u"seatNo%1", u"day_%1",
+        u"wrap%1", u"deliveryDate%1", u"engrave[%1]", u"note_%1" };
+    for (int n = 0; n < 4991; ++n) {
+        if (n % 100 == 0)
+            html += u"%1<fieldset><legend>Item %2</legend>"_s.arg(n ? u"</fieldset>"_s : QString())
+                        .arg(n / 100 + 1);
+        const QString label = QString::fromUtf16(labels[n % 10]) + u' ' + QString::number(n);
+        const QString name = QString::fromUtf16(names[(n / 10) % 10]).arg(n);
+        switch (n % 4) {
+        case 0: // <label for>
+            html += u"<div class=\"row\"><label for=\"o%2\">%1</label><input id=\"o%2\" name=\"%3\"></div>"_s
+                        .arg(label, QString::number(n), name);
+            break;
+        case 1: // a wrapping label
+            html += u"<div class=\"row\"><label>%1 <input name=\"%2\"></label></div>"_s.arg(label, name);
+            break;
+        case 2: // text before the field in its container
+            html += u"<div class=\"row\"><span>%1</span> <input name=\"%2\"></div>"_s.arg(label, name);
+            break;
+        default: // a table cell before the field's
+            html += u"<table><tr><td>%1</td><td><input name=\"%2\"></td></tr></table>"_s.arg(label, name);
+            break;
+        }
+    }
+    return html + u"</fieldset></form></div></body></html>"_s;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Fills a freshly loaded copy of the page 15 times, as a user meets it: laid
+// out, nothing typed yet. Prints the medians of the smart pass, its parts
+// and the whole run, and the number of smart fills.
+void TimeLargePage(const char* what, const QString& html, const QJsonObject& values)
+{
+    QWebEnginePage page;
+    std::vector<double> totalMs;
+    QMap<QString, std::vector<double>> parts;
+    int fills = -1;
+    for (int run = 0; run < 15; ++run) {
+        QEventLoop loop;
+        QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+        page.setHtml(html, QUrl(u"http://bench.test/"_s));
+        loop.exec();
+        const FillTrace trace = AutoFillPageAndWait(
+            &page, WebsiteFillPlan(), ProfileFor(WebsiteFillPlan(), values, true), quint32(run), {}, 60000);
+        for (auto it = trace.pageMsByPrimitive.begin(); it != trace.pageMsByPrimitive.end(); ++it)
+            parts[it.key()].push_back(it.value());
+        totalMs.push_back(trace.pageMs);
+        fills = int(trace.smartFills.size());
+    }
+    std::vector<double> smart = parts.value(u"smart"_s);
+    std::sort(smart.begin(), smart.end());
+    if (smart.empty())
+        smart.push_back(0);
+    std::printf(
+        "%s: smart pass median %.1f ms (min %.1f, max %.1f); whole run median %.1f ms; %d smart fills\n",
+        what, Median(smart), smart.front(), smart.back(), Median(totalMs), fills);
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+        if (it.key() != u"smart"_s)
+            std::printf("  %-16s median %.1f ms\n", qPrintable(it.key()), Median(it.value()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -248,26 +335,8 @@ int main(int argc, char** argv)
     }
 
     // The whole run's time in the page, and the smart pass's share of it.
-    QWebEnginePage page;
-    QEventLoop loop;
-    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
-    page.setHtml(LargePage(), QUrl(u"http://bench.test/"_s));
-    loop.exec();
     const QJsonObject values = manifest.value(u"profiles"_s).toObject().value(u"website"_s).toObject();
-    std::vector<double> smartMs, totalMs;
-    for (int run = 0; run < 15; ++run) {
-        page.runJavaScript(u"for (const e of document.querySelectorAll('input')) e.value = '';"_s);
-        const FillTrace trace = AutoFillPageAndWait(
-            &page, WebsiteFillPlan(), ProfileFor(WebsiteFillPlan(), values, true), quint32(run), {}, 60000);
-        smartMs.push_back(trace.pageMsByPrimitive.value(u"smart"_s));
-        if (run == 0)
-            for (auto it = trace.pageMsByPrimitive.begin(); it != trace.pageMsByPrimitive.end(); ++it)
-                std::printf("  first run, %s: %.1f ms\n", qPrintable(it.key()), it.value());
-        totalMs.push_back(trace.pageMs);
-    }
-    std::sort(smartMs.begin(), smartMs.end());
-    std::sort(totalMs.begin(), totalMs.end());
-    std::printf("5,000 fields: smart pass median %.1f ms (min %.1f, max %.1f); whole run median %.1f ms\n",
-        smartMs[smartMs.size() / 2], smartMs.front(), smartMs.back(), totalMs[totalMs.size() / 2]);
+    TimeLargePage("5,000 labelled fields", LargePage(), values);
+    TimeLargePage("5,000 fields, 6 of the profile", SparsePage(), values);
     return 0;
 }

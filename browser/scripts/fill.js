@@ -95,6 +95,11 @@
     }
 
     function assign(el, value, source) {
+        if (put(el, value, source))
+            announce(el);
+    }
+    // Sets the value; true when that changed what the field holds.
+    function put(el, value, source) {
         value = fitted(el, value, source);
         if (stepIndex >= 0 && !inSmartPass) {
             touched.set(el, currentMeaning);
@@ -113,12 +118,31 @@
             el.value = value; // an element of another namespace
             after = el.value;
         }
-        // Forms driven by page scripts learn about a new value. A repeated
-        // step that changes nothing stays quiet.
-        if (before !== after) {
-            apply(dispatch, el, [new EventType('input', { bubbles: true })]);
-            apply(dispatch, el, [new EventType('change', { bubbles: true })]);
+        return before !== after;
+    }
+    // Forms driven by page scripts learn about a new value. A repeated step
+    // that changes nothing stays quiet.
+    function announce(el) {
+        apply(dispatch, el, [new EventType('input', { bubbles: true })]);
+        apply(dispatch, el, [new EventType('change', { bubbles: true })]);
+    }
+
+    // Where each form stands in the document's list, looked up once.
+    let formNumbers = null;
+    function formNumber(owner) {
+        forgetIfChanged();
+        if (formNumbers === null) {
+            formNumbers = new Map();
+            const forms = apply(formsOf, doc, []);
+            const count = apply(lengthOf, forms, []);
+            for (let i = 0; i < count; i++) {
+                const form = apply(itemOf, forms, [i]);
+                if (!formNumbers.has(form))
+                    formNumbers.set(form, i);
+            }
         }
+        const found = formNumbers.get(owner);
+        return found === undefined ? -1 : found;
     }
 
     function describe(el, nth) {
@@ -126,12 +150,8 @@
         let form = -1;
         if (kind) {
             const owner = apply(formOf.get(kind), el, []);
-            if (owner) {
-                const forms = apply(formsOf, doc, []);
-                const count = apply(lengthOf, forms, []);
-                for (let i = 0; i < count; i++)
-                    if (apply(itemOf, forms, [i]) === owner) { form = i; break; }
-            }
+            if (owner)
+                form = formNumber(owner);
         }
         return {
             tag: apply(tagOf, el, []),
@@ -208,6 +228,7 @@
         if (apply(takeRecords, watcher, []).length !== 0) {
             named = null;
             textAreas = null;
+            formNumbers = null;
         }
     }
 
@@ -297,32 +318,100 @@
     const rects = Element.prototype.getClientRects;
     const rectCount = getter(DOMRectList.prototype, 'length');
     const shadowOf = getter(Element.prototype, 'shadowRoot');
-    const elementSelectAll = Element.prototype.querySelectorAll;
+    const elementSelect = Element.prototype.querySelector;
     const fragmentSelectAll = DocumentFragment.prototype.querySelectorAll;
     const styleOf = getter(HTMLElement.prototype, 'style');
     const setStyle = CSSStyleDeclaration.prototype.setProperty;
-    const inputHidden = (el) => el instanceof InputType && apply(typeOf.get(InputType), el, []) === 'hidden';
     const attr = (el, name) => apply(attribute, el, [name]);
     const clip = (text) => (text.length > 80 ? text.slice(0, 80) : text);
 
     // Lower case, accents folded, words split on case changes and marks;
     // Chinese characters stay, matched as substrings.
-    function words(text, isName) {
-        if (!text)
-            return '';
+    const tokenPattern = /[a-z0-9\u3400-\u9fff]+/g;
+    let wideText = false; // the last text given to tokens() was not all ASCII
+    function tokens(text, isName) {
         let t = String(text);
-        if (isName)
+        if (isName && /[A-Z]/.test(t))
             t = t.replace(/([a-z0-9])([A-Z])/g, '$1 $2').replace(/([A-Z]+)([A-Z][a-z])/g, '$1 $2');
-        if (/[^\x00-\x7f]/.test(t))
-            t = t.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
         t = t.toLowerCase();
-        t = t.replace(/ß/g, 'ss').replace(/ł/g, 'l').replace(/ø/g, 'o');
-        return ' ' + t.replace(/[^a-z0-9\u3400-\u9fff]+/g, ' ').trim() + ' ';
+        wideText = /[^\x00-\x7f]/.test(t);
+        if (wideText) {
+            t = t.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+            t = t.replace(/ß/g, 'ss').replace(/ł/g, 'l').replace(/ø/g, 'o');
+        }
+        return t.match(tokenPattern) || [];
+    }
+    function words(text, isName) {
+        return text ? ' ' + tokens(text, isName).join(' ') + ' ' : '';
     }
 
     // What a piece of text says a field is for, strongest rule first. The
     // lists cover the languages of the shipped databases.
     const W = (list) => new RegExp(' (?:' + list + ') ');
+    // The words a match of W(list) can begin with: each alternative's first
+    // word, or each first word of a leading (?:...) group. Null when some
+    // alternative starts otherwise; the rule is then always tried.
+    function firstTokens(source) {
+        const body = source.slice(4, -2); // ' (?:' ... ') '
+        const out = new Set();
+        const take = (alternatives, tail) => {
+            for (const alternative of alternatives) {
+                const word = /^[a-z0-9]+/.exec(alternative);
+                const next = word ? alternative.charAt(word[0].length) || tail : '';
+                if (!word || next !== ' ')
+                    return false;
+                out.add(word[0]);
+            }
+            return true;
+        };
+        for (const alternative of topLevel(body)) {
+            if (alternative.startsWith('(?:')) {
+                const close = closing(alternative, 0);
+                const rest = alternative.slice(close + 1);
+                if (close < 0 || !(rest === '' || rest.startsWith(' ') || rest.startsWith('(?: ')))
+                    return null;
+                if (!take(topLevel(alternative.slice(3, close)), ' '))
+                    return null;
+            } else if (!take([alternative], ' ')) {
+                return null;
+            }
+        }
+        return out;
+    }
+    // Alternatives of a pattern at its own depth, and the ')' closing the
+    // group that opens at a given place.
+    function topLevel(pattern) {
+        const parts = [];
+        let depth = 0, from = 0;
+        for (let i = 0; i < pattern.length; i++) {
+            const c = pattern[i];
+            if (c === '\\')
+                i++;
+            else if (c === '(')
+                depth++;
+            else if (c === ')')
+                depth--;
+            else if (c === '|' && depth === 0) {
+                parts.push(pattern.slice(from, i));
+                from = i + 1;
+            }
+        }
+        parts.push(pattern.slice(from));
+        return parts;
+    }
+    function closing(pattern, open) {
+        let depth = 0;
+        for (let i = open; i < pattern.length; i++) {
+            const c = pattern[i];
+            if (c === '\\')
+                i++;
+            else if (c === '(')
+                depth++;
+            else if (c === ')' && --depth === 0)
+                return i;
+        }
+        return -1;
+    }
     const C = (list) => new RegExp(list); // Chinese: no word gaps
     const rules = [
         ['never', W('captcha|recaptcha|hcaptcha|kcaptcha|securimage|security code|verification code|verify code|'
@@ -411,23 +500,67 @@
     const filler = new RegExp(' (?:txt|text|input|inp|fld|field|edt|edit|frm|form|tb|tbx|f|i|a|v|the|your|you|'
         + 'my|new|add|submit|submission|usr|ctl\\d*|mainbody|req|required|max\\d+|value|data|x|custom) ', 'g');
 
-    const meaningCache = new Map();
-    function meaningOf(text, isName) {
-        const key = (isName ? 'n' : 't') + text;
-        const known = meaningCache.get(key);
-        if (known !== undefined)
-            return known;
-        const found = meaningOfWords(words(text, isName));
-        meaningCache.set(key, found);
+    // A rule can match only where a word of the text is one its phrases can
+    // begin with; most texts on a large page share none, and skip the rules.
+    const hanChar = /[\u3400-\u9fff]/;
+    let firstWords = null; // word -> bit mask of the rules, made when first needed
+    let anyFirst = 0; // rules whose first word could not be listed
+    function learnFirstWords() {
+        firstWords = new Map();
+        for (let i = 0; i < rules.length; i++) {
+            const starts = firstTokens(rules[i][1].source);
+            if (starts === null) {
+                anyFirst |= 1 << i;
+                continue;
+            }
+            for (const word of starts)
+                firstWords.set(word, (firstWords.get(word) || 0) | (1 << i));
+        }
+    }
+    const textMeanings = new Map();
+    function meaningOf(text) {
+        let found = textMeanings.get(text);
+        if (found === undefined) {
+            found = meaningOfList(tokens(text, false), false);
+            textMeanings.set(text, found);
+        }
         return found;
+    }
+    // A name or id, less the words that say nothing ("txtEmail", "field_3").
+    const nameMeanings = new Map();
+    function meaningOfName(name) {
+        let found = nameMeanings.get(name);
+        if (found === undefined) {
+            found = meaningOfList(tokens(name, true), true);
+            nameMeanings.set(name, found);
+        }
+        return found;
+    }
+    function meaningOfList(list, isName) {
+        // Words of ASCII text never hold Chinese.
+        if (firstRules(list) === 0 && (!wideText || !hanChar.test(list.join(' '))))
+            return null;
+        const t = ' ' + list.join(' ') + ' ';
+        return meaningOfWords(isName ? t.replace(filler, ' ').replace(filler, ' ') : t);
+    }
+    // The rules whose phrases could start at one of these words.
+    function firstRules(list) {
+        if (firstWords === null)
+            learnFirstWords();
+        let mask = anyFirst;
+        for (let i = 0; i < list.length; i++)
+            mask |= firstWords.get(list[i]) || 0;
+        return mask;
     }
     function meaningOfWords(t) {
         if (t.length <= 2)
             return null;
+        const han = hanChar.test(t);
+        const mask = han ? -1 : firstRules(t.split(' '));
         for (let i = 0; i < rules.length; i++) {
-            const [meaning, latin, han] = rules[i];
-            if (latin.test(t) || han.test(t))
-                return meaning;
+            const rule = rules[i];
+            if (((mask >> i) & 1 && rule[1].test(t)) || (han && rule[2].test(t)))
+                return rule[0];
         }
         return null;
     }
@@ -457,13 +590,14 @@
     }
 
     // Strong signals: the field's type, hidden state and autocomplete token.
-    function strongMeaning(el) {
-        if (inputHidden(el))
+    function strongMeaning(el, knownType) {
+        const typeText = knownType === undefined ? typeName(el) : knownType;
+        if (typeText === 'hidden' && el instanceof InputType)
             return { meaning: 'never', signal: 'hidden' };
         const auto = autocompleteOf(el);
         if (auto)
             return { meaning: auto, signal: 'autocomplete' };
-        const type = typeMeaning[typeName(el)];
+        const type = typeMeaning[typeText];
         if (type)
             return { meaning: type, signal: 'type' };
         return null;
@@ -480,14 +614,16 @@
 
     // What the field shows a person: its label, else its placeholder, else
     // the text just before it.
-    function shownText(el) {
-        const label = labelled(el);
+    function shownText(el, label, near) {
+        if (label === undefined)
+            label = labelled(el);
         if (label)
             return label;
         const placeholder = attr(el, 'placeholder');
         if (placeholder && placeholder.trim())
             return { text: placeholder, signal: 'placeholder' };
-        const near = nearbyText(el);
+        if (near === undefined)
+            near = nearbyText(el);
         return near ? { text: near, signal: 'nearby text' } : null;
     }
 
@@ -555,7 +691,7 @@
             return 'invisible';
         const shown = shownText(el);
         if (shown) {
-            const m = meaningOf(shown.text, false);
+            const m = meaningOf(shown.text);
             if (m && !sameMeaning(m, step.meaning) && (m === 'never' || smart.values[m] !== undefined))
                 return shown.signal + '=' + m;
         }
@@ -650,7 +786,7 @@
                 const type = apply(nodeTypeOf, sibling, []);
                 if (type === 1 && controlTags[upper(apply(tagOf, sibling, []))])
                     return null;
-                if (type === 1 && apply(elementSelectAll, sibling, ['input,select,textarea']).length)
+                if (type === 1 && apply(elementSelect, sibling, ['input,select,textarea']))
                     return null;
                 if (type !== 1 && type !== 3)
                     continue;
@@ -666,13 +802,50 @@
     }
 
     // No boxes: not displayed, itself or an ancestor. A computed style per
-    // field would cost more than the rest of the pass on large pages.
+    // field would cost more than the rest of the pass on large pages. An
+    // offset parent is the cheaper sign of boxes; fixed fields have none.
+    const offsetParentOf = getter(HTMLElement.prototype, 'offsetParent');
     function visible(el) {
+        if (el instanceof HTMLElement && apply(offsetParentOf, el, []) !== null)
+            return true;
         return apply(rectCount, apply(rects, el, []), []) !== 0;
     }
 
     // Controls of the top-level document and of its open shadow roots, in
-    // document order; frames are other documents and stay out.
+    // document order; frames are other documents and stay out. Only custom
+    // elements and these tags can hold a shadow root, so a page without one
+    // is read with two queries instead of a look at every element.
+    const hostTags = 'article,aside,blockquote,body,div,footer,h1,h2,h3,h4,h5,h6,header,main,nav,p,section,span';
+    const evaluate = Document.prototype.evaluate;
+    const snapshotLength = getter(XPathResult.prototype, 'snapshotLength');
+    const snapshotItem = XPathResult.prototype.snapshotItem;
+    function hasShadowHost() {
+        const tagged = apply(selectAll, doc, [hostTags]);
+        const n = apply(nodeListLength, tagged, []);
+        for (let i = 0; i < n; i++)
+            if (apply(shadowOf, apply(nodeListItem, tagged, [i]), []))
+                return true;
+        const custom = apply(evaluate, doc, ["//*[contains(local-name(), '-')]", doc, null,
+                                             XPathResult.UNORDERED_NODE_SNAPSHOT_TYPE, null]);
+        const m = apply(snapshotLength, custom, []);
+        for (let i = 0; i < m; i++)
+            if (apply(shadowOf, apply(snapshotItem, custom, [i]), []))
+                return true;
+        return false;
+    }
+    function collectControls() {
+        if (hasShadowHost())
+            return collect(doc, []);
+        const out = [];
+        const list = apply(selectAll, doc, ['input,textarea']);
+        const n = apply(nodeListLength, list, []);
+        for (let i = 0; i < n; i++) {
+            const el = apply(nodeListItem, list, [i]);
+            if (el instanceof InputType || el instanceof TextAreaType)
+                push(out, el);
+        }
+        return out;
+    }
     function collect(root, out) {
         const list = root === doc ? apply(selectAll, doc, ['*']) : apply(fragmentSelectAll, root, ['*']);
         const n = apply(nodeListLength, list, []);
@@ -689,48 +862,52 @@
 
     const fillableTypes = { 'text': 1, 'email': 1, 'url': 1, 'tel': 1, '': 1 };
 
-    function textFieldsOf(form) {
-        const controls = apply(elementsOf, form, []);
-        const n = apply(lengthOf, controls, []);
-        const out = [];
-        let password = false, search = false;
-        for (let i = 0; i < n; i++) {
-            const c = apply(itemOf, controls, [i]);
-            if (!(c instanceof InputType) && !(c instanceof TextAreaType))
+    // Per form, from one look at every collected control: its text fields
+    // and whether it holds a password or search field. A form's controls
+    // live in its own tree, so the collected ones are all of them.
+    let formFacts = null;
+    let largestForm = 0;
+    function learnForms(controls, kinds, types, forms) {
+        formFacts = new Map();
+        for (let i = 0; i < controls.length; i++) {
+            const form = forms[i];
+            if (!form)
                 continue;
-            const type = typeName(c);
-            password = password || type === 'password';
-            search = search || type === 'search';
-            if (c instanceof TextAreaType || fillableTypes[type])
-                push(out, c);
+            let facts = formFacts.get(form);
+            if (!facts) {
+                facts = { fields: 0, first: null, password: false, search: false };
+                formFacts.set(form, facts);
+            }
+            const type = types[i];
+            facts.password = facts.password || type === 'password';
+            facts.search = facts.search || type === 'search';
+            if (kinds[i] === TextAreaType || fillableTypes[type]) {
+                if (facts.fields++ === 0)
+                    facts.first = controls[i];
+            }
         }
-        return { fields: out, password: password, search: search };
+        // A lone field counts against the forms of the document only.
+        for (const [form, facts] of formFacts)
+            if (facts.fields > largestForm && apply(rootOf, form, []) === doc)
+                largestForm = facts.fields;
     }
 
     // Forms a person would not fill from the profile: login and search
     // forms, and a lone-field form (a newsletter box) beside a real one.
-    let largestForm = -1;
     function formRefusal(form) {
         if (!form)
             return null;
         if (attr(form, 'role') === 'search')
             return 'search form';
-        const own = textFieldsOf(form);
+        const own = formFacts.get(form) || { fields: 0, first: null, password: false, search: false };
         if (own.password)
             return 'login form';
         if (own.search)
             return 'search form';
-        if (own.fields.length === 1) {
-            const name = (attr(own.fields[0], 'name') || '').toLowerCase();
+        if (own.fields === 1) {
+            const name = (attr(own.first, 'name') || '').toLowerCase();
             if (name === 'q' || name === 's' || name === 'query' || name === 'search' || name === 'k')
                 return 'search form';
-            if (largestForm < 0) {
-                const forms = apply(formsOf, doc, []);
-                const count = apply(lengthOf, forms, []);
-                largestForm = 0;
-                for (let i = 0; i < count; i++)
-                    largestForm = Math.max(largestForm, textFieldsOf(apply(itemOf, forms, [i])).fields.length);
-            }
             if (largestForm >= 2)
                 return 'lone field beside a larger form';
         }
@@ -744,26 +921,33 @@
             spent[key] = (spent[key] || 0) + (t - mark);
             mark = t;
         };
-        const controls = collect(doc, []);
+        const controls = collectControls();
         lap('smart:collect');
         const formState = new Map();
         const decided = [];
-        const formOfEl = (el) => {
-            const kind = kindOf(el);
-            return kind ? apply(formOf.get(kind), el, []) : null;
-        };
-        for (let i = 0; i < controls.length; i++) {
+        const count = controls.length;
+        const kinds = new Array(count), types = new Array(count), forms = new Array(count);
+        for (let i = 0; i < count; i++) {
             const el = controls[i];
-            const form = formOfEl(el);
+            const kind = kindOf(el);
+            kinds[i] = kind;
+            types[i] = String(apply(typeOf.get(kind), el, [])).toLowerCase();
+            forms[i] = apply(formOf.get(kind), el, []);
+        }
+        learnForms(controls, kinds, types, forms);
+        lap('smart:forms');
+        for (let i = 0; i < count; i++) {
+            const el = controls[i];
+            const kind = kinds[i];
+            const form = forms[i];
             if (touched.has(el))
                 continue;
-            const type = el instanceof InputType ? typeName(el) : '';
-            if (el instanceof InputType && !fillableTypes[type])
+            const type = kind === InputType ? types[i] : '';
+            if (kind === InputType && !fillableTypes[type])
                 continue;
             if (el.disabled || el.readOnly)
                 continue;
-            const [get] = valueOf.get(kindOf(el));
-            if (apply(get, el, []) !== '')
+            if (apply(valueOf.get(kind)[0], el, []) !== '')
                 continue;
             let refusal = formState.get(form);
             if (refusal === undefined) {
@@ -773,12 +957,13 @@
             if (refusal)
                 continue;
 
-            let found = strongMeaning(el);
+            let found = strongMeaning(el, types[i]);
             let evidence = found ? (found.signal === 'type' ? type : attr(el, 'autocomplete') || '') : '';
+            let label, near; // looked up once, when needed
             if (!found) {
-                const label = labelled(el);
+                label = labelled(el);
                 if (label) {
-                    const m = meaningOf(label.text, false);
+                    const m = meaningOf(label.text);
                     if (m) {
                         found = { meaning: m, signal: label.signal };
                         evidence = label.text;
@@ -787,7 +972,7 @@
             }
             if (!found) {
                 const placeholder = attr(el, 'placeholder');
-                const m = placeholder ? meaningOf(placeholder, false) : null;
+                const m = placeholder ? meaningOf(placeholder) : null;
                 if (m) {
                     found = { meaning: m, signal: 'placeholder' };
                     evidence = placeholder;
@@ -798,8 +983,7 @@
                     const value = attr(el, key);
                     if (!value)
                         continue;
-                    const spoken = words(value, true).replace(filler, ' ').replace(filler, ' ');
-                    const m = meaningOf(spoken, false);
+                    const m = meaningOfName(value);
                     if (m) {
                         found = { meaning: m, signal: key };
                         evidence = value;
@@ -808,19 +992,19 @@
                 }
             }
             if (!found) {
-                const text = nearbyText(el);
-                const m = text ? meaningOf(text, false) : null;
+                near = nearbyText(el);
+                const m = near ? meaningOf(near) : null;
                 if (m) {
                     found = { meaning: m, signal: 'nearby text' };
-                    evidence = text;
+                    evidence = near;
                 }
             }
             if (!found || found.meaning === 'never')
                 continue;
-            if (claimedByOther(el, found.meaning) && languageMarked(el, shownText(el)))
-                continue;
             const value = smart.values[found.meaning];
             if (value === undefined || value === null || value === '')
+                continue;
+            if (claimedByOther(el, found.meaning) && languageMarked(el, shownText(el, label, near)))
                 continue;
             // A person fills only what the page shows.
             if (!visible(el))
@@ -831,15 +1015,27 @@
         lap('smart:read');
         // Reading first and writing after keeps the layout that the visibility
         // checks need from being rebuilt after every assignment.
+        // All values go in before the first event, so a page listener finds
+        // the form as the pass leaves it; then the outlines, in one go.
+        const changed = [];
         for (let i = 0; i < decided.length; i++) {
             const d = decided[i];
             const source = smart.sources ? smart.sources[d.found.meaning] : '';
-            assign(d.el, d.value, source);
-            const style = d.el instanceof HTMLElement ? apply(styleOf, d.el, []) : null;
+            changed[i] = put(d.el, d.value, source);
+        }
+        for (let i = 0; i < decided.length; i++)
+            if (changed[i])
+                announce(decided[i].el);
+        for (let i = 0; i < decided.length; i++) {
+            const el = decided[i].el;
+            const style = el instanceof HTMLElement ? apply(styleOf, el, []) : null;
             if (style) {
                 apply(setStyle, style, ['outline', '2px solid rgba(64, 140, 255, 0.55)']);
                 apply(setStyle, style, ['outline-offset', '1px']);
             }
+        }
+        for (let i = 0; i < decided.length; i++) {
+            const d = decided[i];
             push(smartFilled, { meaning: d.found.meaning, signal: d.found.signal,
                 evidence: clip(String(d.evidence)), element: describe(d.el, -1) });
         }

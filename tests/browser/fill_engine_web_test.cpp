@@ -434,6 +434,31 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
     EXPECT_EQ(trace.toJson(WebsiteFillPlan()).value(u"smart"_s).toArray().size(), trace.smartFills.size());
 }
 
+TEST_F(FillWeb, SmartPassFindsFieldsWithAndWithoutShadowRootsAndAnnouncesItsValues)
+{
+    // Shadow roots are looked for before the fields are read: none at all, and
+    // one held by a custom element, must both give every field.
+    for (const bool customHost : { false, true }) {
+        SCOPED_TRACE(customHost ? "custom element host" : "no shadow root");
+        ASSERT_TRUE(loadFixture(customHost ? u"smart_custom_host.html"_s : u"smart_plain.html"_s));
+        FillProfile profile = Website();
+        profile.smart = true;
+        const FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, 1, {});
+        ASSERT_EQ(trace.outcome, FillTrace::Outcome::Completed) << trace.error.toStdString();
+        const auto v = values();
+        EXPECT_EQ(v.value(u"t"_s), u"Site Title"_s);
+        EXPECT_EQ(v.value(u"n"_s), u"Ana Pop"_s); // fixed: shown, though without an offset parent
+        EXPECT_EQ(v.value(u"u"_s), QString()); // not displayed
+        if (customHost)
+            EXPECT_EQ(pageEval(u"document.querySelector('fill-box').shadowRoot.getElementById('m').value"_s)
+                          .toString(),
+                u"ana@site.test"_s);
+        // Two events for each light-tree field, sent once every value is in.
+        EXPECT_EQ(pageEval(u"window.events"_s).toInt(), 4);
+        EXPECT_EQ(pageEval(u"window.seen"_s).toString(), u"Ana Pop"_s);
+    }
+}
+
 TEST_F(FillWeb, SmartPassIsOffByDefault)
 {
     ASSERT_TRUE(loadFixture(u"smart.html"_s));
