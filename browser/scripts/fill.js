@@ -367,8 +367,7 @@
         for (const alternative of topLevel(body)) {
             if (alternative.startsWith('(?:')) {
                 const close = closing(alternative, 0);
-                const rest = alternative.slice(close + 1);
-                if (close < 0 || !(rest === '' || rest.startsWith(' ') || rest.startsWith('(?: ')))
+                if (close < 0 || !spaceAfter(alternative.slice(close + 1)))
                     return null;
                 if (!take(topLevel(alternative.slice(3, close)), ' '))
                     return null;
@@ -377,6 +376,18 @@
             }
         }
         return out;
+    }
+    // Whether a word that ends where this rest of a pattern begins is always
+    // followed by a space: the rest starts with one, is empty (the rule's
+    // closing space follows), or is an optional group starting with one.
+    function spaceAfter(rest) {
+        if (rest === '' || rest.startsWith(' '))
+            return true;
+        if (!rest.startsWith('(?: '))
+            return false;
+        const close = closing(rest, 0);
+        const after = close < 0 ? '' : rest.slice(close + 1).replace(/^(?:\?|\{0,\d+\})/, '');
+        return close >= 0 && (after === '' || after.startsWith(' '));
     }
     // Alternatives of a pattern at its own depth, and the ')' closing the
     // group that opens at a given place.
