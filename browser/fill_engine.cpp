@@ -390,14 +390,6 @@ FillTrace AutoFillPageAndWait(QWebEnginePage* page, const FillPlan& plan, const 
         timeoutMs, Hung(timeoutMs), Gone);
 }
 
-void AutoFillWebsitePage(QWebEnginePage* page, const QString& project, const QStringList& titles,
-    const QStringList& descriptions, const FillValues& values, quint32 seed, const ShowMessage& showMessage,
-    FillDone done)
-{
-    AutoFillPage(page, WebsiteFillPlan(), FillProfile { project, titles, descriptions, values }, seed,
-        showMessage, std::move(done));
-}
-
 void ReadFormControls(QWebEnginePage* page, std::function<void(const QJsonArray&)> done)
 {
     if (!page) {

@@ -119,12 +119,6 @@ void AutoFillPage(QWebEnginePage* page, const FillPlan& plan, const FillProfile&
 FillTrace AutoFillPageAndWait(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile,
     quint32 seed, const ShowMessage& showMessage, int timeoutMs = 30000);
 
-// The website program's run: project name, TitleList, DescriptionList and
-// the other texts of the details window.
-void AutoFillWebsitePage(QWebEnginePage* page, const QString& project, const QStringList& titles,
-    const QStringList& descriptions, const FillValues& values, quint32 seed, const ShowMessage& showMessage,
-    FillDone done);
-
 // Every INPUT, SELECT, TEXTAREA and BUTTON of the top-level document, in
 // document order, as a JSON array of {form, tag, type, name, id, value,
 // checked, selected}; an empty array when the page has no document.

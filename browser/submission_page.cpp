@@ -1,19 +1,18 @@
 // The submission browser's page: pop-ups through the rule, page dialogs swallowed.
 #include "browser/submission_page.h"
 
-#include <QCoreApplication>
 #include <QWebEngineNewWindowRequest>
 
 namespace velmora {
 
 SubmissionPage::SubmissionPage(QObject* parent)
-    : QWebEnginePage(parent)
+    : QuietPage(parent)
 {
     connect(this, &QWebEnginePage::newWindowRequested, this, &SubmissionPage::HandleNewWindow);
 }
 
 SubmissionPage::SubmissionPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent)
+    : QuietPage(profile, parent)
 {
     connect(this, &QWebEnginePage::newWindowRequested, this, &SubmissionPage::HandleNewWindow);
 }
@@ -53,22 +52,6 @@ void SubmissionPage::closePopups()
         if (page)
             (page->parent() ? page->parent() : static_cast<QObject*>(page))->deleteLater();
     }
-}
-
-void SubmissionPage::javaScriptAlert(const QUrl&, const QString&) { }
-
-bool SubmissionPage::javaScriptConfirm(const QUrl&, const QString& msg)
-{
-    // The engine asks before leaving a page with an unload handler through the
-    // same call; leaving must always be possible, or Next would hang.
-    static const QString leaving = QCoreApplication::translate("QWebEnginePage",
-        "Are you sure you want to leave this page? Changes that you made may not be saved.");
-    return msg == leaving;
-}
-
-bool SubmissionPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*)
-{
-    return false;
 }
 
 void SubmissionPage::HandleNewWindow(QWebEngineNewWindowRequest& request)

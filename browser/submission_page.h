@@ -6,14 +6,15 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
-#include <QWebEnginePage>
+
+#include "browser/quiet_page.h"
 
 namespace velmora {
 
 // The page of the submission browser. Pages must not talk to the user on
 // their own: alerts, confirmations and prompts are swallowed, and every new
 // window a page asks for goes through the frame's pop-up rule first.
-class SubmissionPage final : public QWebEnginePage
+class SubmissionPage final : public QuietPage
 {
     Q_OBJECT
 
@@ -44,12 +45,6 @@ public:
 signals:
     // A pop-up page has started loading in its window.
     void popupOpened(SubmissionPage* popup);
-
-protected:
-    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
-    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
-    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
-        QString* result) override;
 
 private:
     void HandleNewWindow(QWebEngineNewWindowRequest& request);

@@ -27,12 +27,6 @@ const AddUrlPage kPages[] = {
 
 } // namespace
 
-QStringList AddUrlEntries()
-{
-    return { QStringLiteral("Google.com"), QStringLiteral("Yahoo.com"), QStringLiteral("Bing.com"),
-        QStringLiteral("WhatUSeek.com"), QStringLiteral("Okidoki.com") };
-}
-
 QString AddUrlPageAddress(const QString& entry, const QString& address)
 {
     for (const AddUrlPage& page : kPages) {

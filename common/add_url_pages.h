@@ -6,9 +6,6 @@
 
 namespace velmora {
 
-// Entries of the engine list, in list order (each engine's domain name).
-QStringList AddUrlEntries();
-
 // The page of the entry (compared exactly, in the order Google, Bing, Yahoo,
 // WhatUSeek, Okidoki): host from endpoints.ini, fixed path, and for Google
 // the address as typed in "q=http://" + address + "&dq=". Empty for an

@@ -1,3 +1,4 @@
+// Endpoints: endpoints.ini read key by key, the user's file over the program folder's over the shipped one.
 #include "endpoints.h"
 
 #include <QFile>
@@ -13,52 +14,29 @@
 #include "ini_file.h"
 #include "text_encoding.h"
 
+// Resources of a static library are registered explicitly, outside any namespace.
+static void InitShippedDefaults()
+{
+    Q_INIT_RESOURCE(shipped_defaults);
+}
+
 namespace velmora {
 
 namespace {
 
 const QString kSection = QStringLiteral("Endpoints");
 
-// The shipped data/endpoints.ini, compiled in as the defaults (a test keeps
-// the two equal).
-constexpr char kShipped[] = R"(; Hosts and keys the suite talks to. Change them here, not in the code.
-; An endpoints.ini in the user's data folder overrides this file key by key.
-[Endpoints]
-PageRankHost=http://toolbarqueries.google.com
-; Live page rank: "toolbar" (the query above) or "openpagerank" (needs the
-; user's own key, entered in the launcher's options).
-PageRankProvider=toolbar
-OpenPageRankHost=https://openpagerank.com
-OpenPageRankKey=
-UpdateServer=http://www.velmora.example
-SuggestServer=http://www.velmora.example
-HomePage=http://www.velmora.example
-PdfPrinterPage=http://www.velmora.example/pdf-printer.html
-PingGoogle=http://www.google.com
-PingBing=http://www.bing.com
-PingYahoo=http://search.yahooapis.com
-PingAsk=http://submissions.ask.com
-PingMoreover=http://api.moreover.com
-YahooAppId=ZoridAdir
-IndexNow=https://api.indexnow.org/indexnow
-AddUrlGoogle=http://www.google.com
-AddUrlYahoo=http://siteexplorer.search.yahoo.com
-AddUrlBing=http://www.bing.com
-AddUrlWhatUSeek=http://www.whatuseek.com
-AddUrlOkidoki=http://www.okidoki.com
-; The minisign public key (its base64 line) that signs the installers the
-; launcher downloads; read from this file only, never from the user's.
-InstallerPublicKey=
-FacebookPage=https://www.facebook.com/velmora.example
-TwitterPage=https://twitter.com/velmora_example
-)";
-
-// Folded key -> value; built once, then only read (from any thread).
+// The shipped data/endpoints.ini, compiled in as a resource: folded key ->
+// value, built once, then only read (from any thread).
 const QHash<QString, QString>& ShippedDefaults()
 {
     static const QHash<QString, QString> defaults = [] {
+        InitShippedDefaults();
+        QFile shipped(QStringLiteral(":/velmora/common/endpoints.ini"));
+        if (!shipped.open(QIODevice::ReadOnly))
+            qFatal("the shipped endpoints.ini is not compiled in");
         QHash<QString, QString> values;
-        for (const QString& line : SplitLines(QString::fromUtf8(kShipped))) {
+        for (const QString& line : SplitLines(QString::fromUtf8(shipped.readAll()))) {
             const qsizetype eq = line.indexOf(u'=');
             if (eq > 0 && !line.startsWith(u';'))
                 values.insert(line.first(eq).trimmed().toCaseFolded(), line.sliced(eq + 1).trimmed());

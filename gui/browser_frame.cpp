@@ -42,12 +42,6 @@ const QColor kPopupHoverColour(255, 236, 185);
 constexpr int kUserActionWindow = 1000; // ms: a new window this soon after input follows the user
 constexpr int kNoticeInterval = 5000;
 
-// A handler connected to a control: an error ends it and is logged.
-template <typename F> auto Handler(F f)
-{
-    return [g = guarded(std::move(f))]() { g(); };
-}
-
 } // namespace
 
 TBrowserFrame::TBrowserFrame(SubmissionProgram& program, DirectoryCells cells, QWidget* parent)
@@ -116,15 +110,15 @@ void TBrowserFrame::BuildControls()
     m_timer->setInterval(kNoticeInterval);
     connect(m_timer, &QTimer::timeout, this, [this] { HidePopupNotice(); });
 
-    connect(m_ui->NextBtn, &QPushButton::clicked, this, Handler([this] { NextBtnClick(); }));
-    connect(m_ui->StopBtn, &QPushButton::clicked, this, Handler([this] { StopBtnClick(); }));
-    connect(m_ui->FinishBtn, &QPushButton::clicked, this, Handler([this] { FinishBtnClick(); }));
-    connect(m_ui->BackToolBtn, &QToolButton::clicked, this, Handler([this] { BackToolBtnClick(); }));
-    connect(m_ui->ForwardToolBtn, &QToolButton::clicked, this, Handler([this] { ForwardToolBtnClick(); }));
-    connect(m_ui->RefreshToolBtn, &QToolButton::clicked, this, Handler([this] { RefreshToolBtnClick(); }));
-    connect(m_ui->StopToolBtn, &QToolButton::clicked, this, Handler([this] { StopToolBtnClick(); }));
+    connect(m_ui->NextBtn, &QPushButton::clicked, this, guarded([this] { NextBtnClick(); }));
+    connect(m_ui->StopBtn, &QPushButton::clicked, this, guarded([this] { StopBtnClick(); }));
+    connect(m_ui->FinishBtn, &QPushButton::clicked, this, guarded([this] { FinishBtnClick(); }));
+    connect(m_ui->BackToolBtn, &QToolButton::clicked, this, guarded([this] { BackToolBtnClick(); }));
+    connect(m_ui->ForwardToolBtn, &QToolButton::clicked, this, guarded([this] { ForwardToolBtnClick(); }));
+    connect(m_ui->RefreshToolBtn, &QToolButton::clicked, this, guarded([this] { RefreshToolBtnClick(); }));
+    connect(m_ui->StopToolBtn, &QToolButton::clicked, this, guarded([this] { StopToolBtnClick(); }));
     connect(
-        m_ui->FillAgainToolBtn, &QToolButton::clicked, this, Handler([this] { FillAgainToolBtnClick(); }));
+        m_ui->FillAgainToolBtn, &QToolButton::clicked, this, guarded([this] { FillAgainToolBtnClick(); }));
 }
 
 void TBrowserFrame::ConnectBrowser()
@@ -155,7 +149,7 @@ void TBrowserFrame::ConnectBrowser()
 
     // Loading becomes (progress, maximum) reports: a progress below 1 means
     // the browser is idle, so a running load never reports less than 1.
-    connect(m_page, &QWebEnginePage::loadStarted, this, Handler([this] {
+    connect(m_page, &QWebEnginePage::loadStarted, this, guarded([this] {
         m_loading = true;
         if (QWidget* proxy = m_browser->focusProxy())
             WatchInput(proxy);

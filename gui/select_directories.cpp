@@ -40,12 +40,6 @@ constexpr int kListFields[ListColumnCount] = {
     DirectoryTable::SubmitForm,
 };
 
-// A guarded handler for signals whose arguments it does not need.
-template <typename F> auto Handler(F f)
-{
-    return guarded([f](auto&&...) { f(); });
-}
-
 // The list as shown: the title and address filter, and numeric order for
 // the page rank.
 // settings.ini key, in the program's section.
@@ -302,32 +296,32 @@ void TSelectDirectories::BuildControls()
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     connect(m_ui->SearchEdit, &QLineEdit::textChanged, this,
-        Handler([this] { SearchChanged(m_ui->SearchEdit->text()); }));
+        guarded([this] { SearchChanged(m_ui->SearchEdit->text()); }));
 
-    connect(m_ui->SelectNoneRadio, &QRadioButton::clicked, this, Handler([this] { SelectNone(); }));
+    connect(m_ui->SelectNoneRadio, &QRadioButton::clicked, this, guarded([this] { SelectNone(); }));
     connect(m_ui->SelectAllDirectoriesRadio, &QRadioButton::clicked, this,
-        Handler([this] { SelectAllDirectories(); }));
+        guarded([this] { SelectAllDirectories(); }));
     connect(
-        m_ui->SelectDirNotSubRadio, &QRadioButton::clicked, this, Handler([this] { SelectNotSubmitted(); }));
-    connect(m_ui->SelectAllSubmitted, &QRadioButton::clicked, this, Handler([this] { SelectSubmitted(); }));
+        m_ui->SelectDirNotSubRadio, &QRadioButton::clicked, this, guarded([this] { SelectNotSubmitted(); }));
+    connect(m_ui->SelectAllSubmitted, &QRadioButton::clicked, this, guarded([this] { SelectSubmitted(); }));
     connect(m_ui->AdvancedSelectionRadio, &QRadioButton::clicked, this,
-        Handler([this] { SelectNotSubmittedWith(); }));
-    connect(m_ui->SelectAllRadio, &QRadioButton::clicked, this, Handler([this] { SelectAllWith(); }));
+        guarded([this] { SelectNotSubmittedWith(); }));
+    connect(m_ui->SelectAllRadio, &QRadioButton::clicked, this, guarded([this] { SelectAllWith(); }));
     for (QComboBox* c : { m_ui->LanguageCombo, m_ui->PageRankCombo, m_ui->SubmissionTypeCombo,
              m_ui->RegistrationRequiredCombo })
-        connect(c, &QComboBox::currentIndexChanged, this, Handler([this] {
+        connect(c, &QComboBox::currentIndexChanged, this, guarded([this] {
             if (!m_fillingLists)
                 SelectNotSubmittedWith();
         }));
     for (QComboBox* c : { m_ui->LangAllCombo, m_ui->PrAllCombo, m_ui->TypeAllCombo, m_ui->RegAllCombo })
-        connect(c, &QComboBox::currentIndexChanged, this, Handler([this] {
+        connect(c, &QComboBox::currentIndexChanged, this, guarded([this] {
             if (!m_fillingLists)
                 SelectAllWith();
         }));
-    connect(m_list, &QTableView::clicked, this, Handler([this] { DirectoryListClick(); }));
+    connect(m_list, &QTableView::clicked, this, guarded([this] { DirectoryListClick(); }));
     m_model->handTicked = [this] { guarded([this] { DirectoryListClick(); })(); };
-    connect(m_ui->CloseBtn, &QPushButton::clicked, this, Handler([this] { reject(); }));
-    connect(m_ui->NextBtn, &QPushButton::clicked, this, Handler([this] { NextBtnClick(); }));
+    connect(m_ui->CloseBtn, &QPushButton::clicked, this, guarded([this] { reject(); }));
+    connect(m_ui->NextBtn, &QPushButton::clicked, this, guarded([this] { NextBtnClick(); }));
 }
 
 void TSelectDirectories::FormCreate()

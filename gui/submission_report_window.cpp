@@ -20,6 +20,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "browser/quiet_page.h"
 #include "common/atomic_save.h"
 #include "common/endpoints.h"
 #include "common/error.h"
@@ -42,24 +43,16 @@ namespace {
 const QColor kLinkColour(0, 64, 128);
 const QColor kLinkHoverColour(0, 103, 206);
 
-// Shows the report only: page scripts are off and the page's own dialogs
-// never appear.
-class ReportPage final : public QWebEnginePage
+// Shows the report only: page scripts are off, the page's own dialogs never
+// appear and it chooses no files.
+class ReportPage final : public QuietPage
 {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    using QuietPage::QuietPage;
 
 protected:
-    void javaScriptAlert(const QUrl&, const QString&) override { }
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
     QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 };
-
-template <typename F> auto Handler(F f)
-{
-    return [g = guarded(std::move(f))]() { g(); };
-}
 
 void SetLinkColour(QLabel* label, const QColor& colour)
 {
@@ -108,10 +101,10 @@ void SubmissionReportWindow::BuildControls()
     // The window asks its own overwrite question.
     m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
 
-    connect(m_ui->GenerateBtn, &QPushButton::clicked, this, Handler([this] { GenerateBtnClick(); }));
-    connect(m_ui->SaveBtn, &QPushButton::clicked, this, Handler([this] { SaveBtnClick(); }));
-    connect(m_ui->PrintBtn, &QPushButton::clicked, this, Handler([this] { PrintBtnClick(); }));
-    connect(m_ui->PdfBtn, &QPushButton::clicked, this, Handler([this] { PdfBtnClick(); }));
+    connect(m_ui->GenerateBtn, &QPushButton::clicked, this, guarded([this] { GenerateBtnClick(); }));
+    connect(m_ui->SaveBtn, &QPushButton::clicked, this, guarded([this] { SaveBtnClick(); }));
+    connect(m_ui->PrintBtn, &QPushButton::clicked, this, guarded([this] { PrintBtnClick(); }));
+    connect(m_ui->PdfBtn, &QPushButton::clicked, this, guarded([this] { PdfBtnClick(); }));
 }
 
 void SubmissionReportWindow::showEvent(QShowEvent* event)

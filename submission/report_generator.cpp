@@ -10,6 +10,7 @@
 #include "common/ini_file.h"
 #include "submission/directory_table.h"
 #include "submission/feed_profile_store.h"
+#include "submission/numbered_profile_keys.h"
 #include "submission/submission_record.h"
 #include "submission/website_profile_store.h"
 
@@ -439,28 +440,15 @@ void AddProductReportRows(ReportInput& input, const ProductReportValues& v)
     AddRow(input, l.value(u"OwnerMail"_s), v.contactMail);
 }
 
-QStringList ReadNumberedProfileValues(
-    const QString& profileFile, const QString& section, const QString& prefix, int count)
-{
-    QStringList values;
-    if (count <= 0)
-        return values;
-    values.reserve(count);
-    const IniFile file(profileFile);
-    for (int i = 0; i < count; ++i)
-        values << file.ReadString(section, prefix + QString::number(i));
-    return values;
-}
-
 WebsiteReportValues WebsiteReportValuesOf(
     const QString& name, const WebsiteProfile& shown, const QString& profileFile)
 {
     WebsiteReportValues v;
     v.profile = name;
     v.url = shown.websiteUrl;
-    v.titles = ReadNumberedProfileValues(profileFile, u"Owner"_s, u"Title-"_s, int(shown.titles.size()));
-    v.descriptions = ReadNumberedProfileValues(
-        profileFile, u"Owner"_s, u"Description-"_s, int(shown.descriptions.size()));
+    v.titles = ReadNumberedProfileValues(profileFile, WebsiteTitleList(), int(shown.titles.size()));
+    v.descriptions
+        = ReadNumberedProfileValues(profileFile, WebsiteDescriptionList(), int(shown.descriptions.size()));
     v.keywords = shown.websiteKeywords;
     v.owner = shown.authorName;
     v.ownerPhone = shown.authorPhone;
@@ -478,8 +466,8 @@ FeedReportValues FeedReportValuesOf(const QString& name, const FeedProfile& show
     v.feed = name;
     v.feedUrl = shown.url;
     v.title = IniFile(profileFile).ReadString(u"Feed"_s, u"Title"_s);
-    v.descriptions = ReadNumberedProfileValues(
-        profileFile, u"Feed"_s, u"Description-"_s, int(shown.descriptions.size()));
+    v.descriptions
+        = ReadNumberedProfileValues(profileFile, FeedDescriptionList(), int(shown.descriptions.size()));
     v.websiteUrl = shown.websiteUrl;
     v.keywords = shown.keywords;
     v.author = shown.author;

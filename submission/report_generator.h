@@ -154,9 +154,4 @@ WebsiteReportValues WebsiteReportValuesOf(
 FeedReportValues FeedReportValuesOf(
     const QString& name, const FeedProfile& shown, const QString& profileFile);
 
-// Values of keys prefix + "0" .. prefix + (count - 1) of a section of a
-// profile file; missing keys and a missing file give empty texts.
-QStringList ReadNumberedProfileValues(
-    const QString& profileFile, const QString& section, const QString& prefix, int count);
-
 } // namespace velmora

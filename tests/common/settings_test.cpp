@@ -48,8 +48,7 @@ TEST(Endpoints, ShippedValuesAndOverrides)
     // The compiled-in defaults are the shipped file, key for key.
     const IniFile file(shipped);
     for (const auto& [key, value] : file.ReadSectionValues(u"Endpoints"_s))
-        EXPECT_EQ(ShippedEndpoint(key.toUpper()), value)
-            << qPrintable(key) << ": copy data/endpoints.ini into kShipped of common/endpoints.cpp";
+        EXPECT_EQ(ShippedEndpoint(key.toUpper()), value) << qPrintable(key);
     EXPECT_EQ(ShippedEndpoint(u"NoSuchEndpoint"_s), QString());
     EXPECT_EQ(Endpoint(u"NoSuchEndpoint"_s), QString());
     OverrideEndpoint(QLatin1String(endpoint::UpdateServer), u"http://127.0.0.1:1"_s);

@@ -9,6 +9,7 @@
 
 #include "common/data_folder.h"
 #include "submission/directory_table.h"
+#include "submission/numbered_profile_keys.h"
 #include "submission/report_generator.h"
 #include "submission/submission_record.h"
 #include "support/print_qstring.h"
@@ -205,12 +206,12 @@ TEST(ReportGenerator, MissingProfileFileGivesEmptyCellsForEveryListEntry)
 {
     test::TempDataFolder folder;
     const QString file = folder.file(u"arvent/none.vlm"_s);
-    EXPECT_EQ(
-        ReadNumberedProfileValues(file, u"Owner"_s, u"Title-"_s, 2), (QStringList { QString(), QString() }));
+    EXPECT_EQ(ReadNumberedProfileValues(file, WebsiteTitleList(), 2), (QStringList { QString(), QString() }));
     EXPECT_EQ(SubmittedSet::Load(file).size(), 0);
 
     folder.write(u"arvent/some.vlm"_s, "[Owner]\r\nTitle-0=First\r\nTitle-2=Third\r\n");
-    EXPECT_EQ(ReadNumberedProfileValues(folder.file(u"arvent/some.vlm"_s), u"owner"_s, u"Title-"_s, 3),
+    EXPECT_EQ(
+        ReadNumberedProfileValues(folder.file(u"arvent/some.vlm"_s), { u"owner"_s, u"Title-"_s, {} }, 3),
         (QStringList { u"First"_s, QString(), u"Third"_s }));
 
     WebsiteReportValues v;
