@@ -1,3 +1,4 @@
+// GenerateDirectoryDatabase: a made-up directory database of any size for benchmarks.
 #pragma once
 
 // A made-up directory database of any size for benchmarks: realistic field

@@ -1,3 +1,4 @@
+// PageScript: the injected JavaScript, read from the compiled-in resources.
 #include "browser/script_resources.h"
 
 #include <QFile>

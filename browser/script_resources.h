@@ -1,3 +1,4 @@
+// PageScript: the JavaScript the programs inject, by file name.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// AtomicSave: whole-file writes through a temporary file and a rename.
 #include "atomic_save.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// AtomicSave: replacing a whole file at once, so a failed write leaves the old one whole.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Process-local endpoint overrides, for tests that point the suite at a local server.
 #include "endpoints.h"
 
 #include <mutex>

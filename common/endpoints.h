@@ -1,3 +1,4 @@
+// Endpoints: the hosts and keys the suite talks to, from endpoints.ini, and their key names.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// List files: reading with mark detection and writing Windows-1252 unless text would be lost.
 #include "list_file.h"
 
 #include "atomic_save.h"

@@ -1,3 +1,4 @@
+// List files: the plain one-entry-a-line files (profile, feed and product lists, languages).
 #pragma once
 
 #include <QString>

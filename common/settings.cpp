@@ -1,3 +1,4 @@
+// options.ini: where it lies, and the language and catalogue it selects.
 #include "settings.h"
 
 #include <atomic>

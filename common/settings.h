@@ -1,3 +1,4 @@
+// options.ini: its place and the keys the programs read from it (language, catalogue).
 #pragma once
 
 #include <QString>

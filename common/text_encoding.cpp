@@ -1,3 +1,4 @@
+// Text encodings: decoding by mark, Windows-1252 tables, and encoding without losing text.
 #include "text_encoding.h"
 
 #include <QtEndian>

@@ -1,3 +1,4 @@
+// Text encodings of the suite's files (Windows-1252, UTF-8, UTF-16) and line splitting.
 #pragma once
 
 #include <QByteArray>

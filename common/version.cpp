@@ -1,3 +1,4 @@
+// The suite's version texts, from the CMake project version.
 #include "version.h"
 
 namespace velmora {

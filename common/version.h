@@ -1,3 +1,4 @@
+// The suite's version texts: "5.5.0" and the "5.5" of the captions.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Fuzzer of the page-rank answer parser.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// THomeFrame: the plain start page of the submission programs.
 #include "gui/home_frame.h"
 
 #include <QPalette>

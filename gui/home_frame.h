@@ -1,3 +1,4 @@
+// THomeFrame: the start page shown in the main window while no session is.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// DirectoryRecord: one submission target as the databases hold it.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Directory selection rules: filters, quick selections and the language list.
 #include "submission/directory_selection.h"
 
 #include <algorithm>

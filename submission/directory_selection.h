@@ -1,3 +1,4 @@
+// Directory selection rules: which rows a quick or filtered selection ticks.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The fill plans of the three programs, as tables of steps, and the request sent to the page.
 #include "submission/fill_plan.h"
 
 #include <chrono>

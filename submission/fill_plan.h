@@ -1,3 +1,4 @@
+// FillPlan: the steps that fill a submission form (primitive, field names, value source, form).
 #pragma once
 
 #include <vector>

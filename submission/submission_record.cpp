@@ -1,3 +1,4 @@
+// The submission record of a profile file: marking, unmarking and loading submitted titles.
 #include "submission/submission_record.h"
 
 #include "common/ini_file.h"

@@ -1,3 +1,4 @@
+// The submission record: which directories a profile was submitted to, kept in its profile file.
 #pragma once
 
 #include <QSet>

@@ -1,3 +1,4 @@
+// Tests of the data folder: its subfolders and the shipped databases copied into it.
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>

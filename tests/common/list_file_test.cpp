@@ -1,3 +1,4 @@
+// Tests of the list files: every encoding and line end read, Windows-1252 written unless text would be lost.
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

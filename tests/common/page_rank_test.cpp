@@ -1,3 +1,4 @@
+// Tests of the page-rank checksum, address, query and answer, and of the probe.
 #include <atomic>
 #include <mutex>
 

@@ -1,3 +1,4 @@
+// Tests of the text encodings: Windows-1252 round trips, marks and line splitting.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

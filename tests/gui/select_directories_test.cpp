@@ -1,6 +1,7 @@
 // Tests of the selection rules and of TSelectDirectories driven through its controls.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -352,4 +353,38 @@ TEST_F(SelectionTest, SortingAndSearchChangeOnlyTheView)
 
     Find<QPushButton>("NextBtn")->click();
     EXPECT_EQ(host.sessions.value(0), (QList<int> { 0, 1, 2 }));
+}
+
+namespace {
+
+// The model tester's findings, collected instead of printed.
+QStringList g_modelFailures;
+
+void CollectModelFailures(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (qstrcmp(context.category, "qt.modeltest") == 0 && type != QtDebugMsg)
+        g_modelFailures.append(message);
+}
+
+} // namespace
+
+TEST_F(SelectionTest, TheListModelKeepsTheItemModelContract)
+{
+    Open({ { "A", "English", "1", "free", "True" }, { "B", "German", "2", "paid", "False" },
+        { "C", "English", "", "free", "True" } });
+    g_modelFailures.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CollectModelFailures);
+    {
+        QAbstractItemModelTester tester(Find<QTableView>("DirectoryList")->model(),
+            QAbstractItemModelTester::FailureReportingMode::Warning);
+        // Every way the rows change: by hand, quick and filtered selections.
+        Tick(0);
+        Click("SelectAllDirectoriesRadio");
+        Click("SelectNoneRadio");
+        Click("SelectAllRadio");
+        Choose("LangAllCombo", QStringLiteral("German"));
+        Tick(1);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_modelFailures.isEmpty()) << g_modelFailures.join(u'\n').toStdString();
 }

@@ -1,3 +1,4 @@
+// Tests of the fill plans: groups, steps, the request sent to the page, and draws.
 #include <QJsonArray>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the submission record: verbatim and escaped titles.
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

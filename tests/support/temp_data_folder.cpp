@@ -1,3 +1,4 @@
+// TempDataFolder: a fresh data folder per test through XDG_DATA_HOME.
 #include "temp_data_folder.h"
 
 #include <QDir>

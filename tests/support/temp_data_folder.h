@@ -1,3 +1,4 @@
+// TempDataFolder: the suite's data folder pointed at a temporary folder for a test.
 #pragma once
 
 #include <QByteArray>

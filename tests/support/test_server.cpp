@@ -1,3 +1,4 @@
+// TestServer: cpp-httplib on 127.0.0.1 on its own thread, and a closed port.
 #include "test_server.h"
 
 #include <chrono>

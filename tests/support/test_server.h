@@ -1,3 +1,4 @@
+// TestServer: a real HTTP server on 127.0.0.1 for the tests.
 #pragma once
 
 #include <functional>
