@@ -180,6 +180,8 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (index.column() == ListTitle)
             f |= Qt::ItemIsUserCheckable;
