@@ -64,7 +64,6 @@ public:
 
     // Parent for the messages the program shows (the main window).
     void SetMessageParent(QWidget* parent) { m_messageParent = parent; }
-    QWidget* MessageParent() const { return m_messageParent; }
 
 private:
     QWidget* m_messageParent = nullptr;

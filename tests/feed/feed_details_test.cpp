@@ -327,8 +327,8 @@ TEST_F(FeedDetailsTest, NextSavesClosesAndOpensTheSelection)
     EXPECT_FALSE(visibleDuringSelection) << "the window closes before the selection opens";
     EXPECT_EQ(LoadFeedProfile(u"news"_s).keywords, u"tea"_s);
     EXPECT_EQ(m_main.captions, QStringList { u"Brisel 5.5 [ Feed: news ]"_s });
-    EXPECT_TRUE(m_main.selectEnabled);
-    EXPECT_TRUE(m_main.reportEnabled);
+    EXPECT_TRUE(m_main.enabled.testFlag(MainCommand::SelectTool));
+    EXPECT_TRUE(m_main.enabled.testFlag(MainCommand::ReportTool));
 }
 
 TEST_F(FeedDetailsTest, EveryValueTheSmartPassReadsIsSupplied)

@@ -20,36 +20,15 @@
 #include "pad/product_details.h"
 #include "submission/product_store.h"
 #include "submission/submission_record.h"
+#include "support/fake_main_window.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
+using test::FakeMainWindow;
 
 namespace {
-
-// Records what the details window tells the main window through its signals.
-class FakeMainWindow final
-{
-public:
-    void attach(ProgramDetailsWindow* window)
-    {
-        QObject::connect(window, &ProgramDetailsWindow::mainCaptionChanged,
-            [this](const QString& caption) { captions.append(caption); });
-        QObject::connect(
-            window, &ProgramDetailsWindow::mainCommandsEnabled, [this](MainCommands which, bool on) {
-                for (const MainCommand c : { MainCommand::SelectTool, MainCommand::SelectItem,
-                         MainCommand::ReportTool, MainCommand::ReportItem })
-                    if (which & c)
-                        enabled.setFlag(c, on);
-            });
-        QObject::connect(window, &ProgramDetailsWindow::selectionRequested, [this] { ++selectionsOpened; });
-    }
-
-    MainCommands enabled;
-    QStringList captions;
-    int selectionsOpened = 0;
-};
 
 class ProductDetailsTest : public ::testing::Test
 {

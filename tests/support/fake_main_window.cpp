@@ -10,10 +10,10 @@ void FakeMainWindow::attach(ProgramDetailsWindow* window)
     QObject::connect(window, &ProgramDetailsWindow::mainCaptionChanged,
         [this](const QString& caption) { captions.append(caption); });
     QObject::connect(window, &ProgramDetailsWindow::mainCommandsEnabled, [this](MainCommands which, bool on) {
-        if (which & MainCommand::SelectTool)
-            selectEnabled = on;
-        if (which & MainCommand::ReportTool)
-            reportEnabled = on;
+        for (const MainCommand c : { MainCommand::SelectTool, MainCommand::SelectItem,
+                 MainCommand::ReportTool, MainCommand::ReportItem })
+            if (which & c)
+                enabled.setFlag(c, on);
     });
     QObject::connect(window, &ProgramDetailsWindow::selectionRequested, [this] {
         ++selectionsOpened;

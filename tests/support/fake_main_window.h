@@ -5,9 +5,7 @@
 
 #include <QStringList>
 
-namespace velmora {
-class ProgramDetailsWindow;
-}
+#include "gui/details_window.h"
 
 namespace velmora::test {
 
@@ -16,8 +14,7 @@ class FakeMainWindow final
 public:
     void attach(ProgramDetailsWindow* window);
 
-    bool selectEnabled = false;
-    bool reportEnabled = false;
+    MainCommands enabled; // the main window's commands as the details window last left them
     QStringList captions;
     int selectionsOpened = 0;
     std::function<void()> duringSelection; // runs when the selection is asked for

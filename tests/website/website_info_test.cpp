@@ -251,8 +251,8 @@ TEST_F(WebsiteInfoTest, AClickIntoAnEditSavesButTheKeyboardDoesNot)
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_EQ(LoadWebsiteProfile(u"Alpha"_s).extraRssTitle, u"News"_s);
     EXPECT_EQ(m_main.captions.value(m_main.captions.size() - 1), u"Arvent [ Alpha ]"_s);
-    EXPECT_TRUE(m_main.selectEnabled);
-    EXPECT_TRUE(m_main.reportEnabled);
+    EXPECT_TRUE(m_main.enabled.testFlag(MainCommand::SelectTool));
+    EXPECT_TRUE(m_main.enabled.testFlag(MainCommand::ReportTool));
 }
 
 TEST_F(WebsiteInfoTest, ChoosingAnotherProfileSavesTheOpenOneFirst)
@@ -263,7 +263,7 @@ TEST_F(WebsiteInfoTest, ChoosingAnotherProfileSavesTheOpenOneFirst)
     chooseProfile(0);
     EXPECT_EQ(text("AuthorName"), u"Ana"_s);
     EXPECT_TRUE(enabled("NextBtn"));
-    EXPECT_TRUE(m_main.selectEnabled);
+    EXPECT_TRUE(m_main.enabled.testFlag(MainCommand::SelectTool));
 
     typeInto("AuthorName", u" Pop"_s);
     chooseProfile(1);
