@@ -7,14 +7,17 @@ usage: bench/arvent_start.py BUILD_BIN_DIR [RECORDS] [RUNS]
 Starts Xvfb once, then Arvent RUNS times on a fresh data folder holding a
 generated database of RECORDS records (0: the shipped database). Arvent
 prints its monotonic clock at the first paint when VELMORA_REPORT_FIRST_PAINT
-is set; the time is measured from just before the process is started.
+is set, and again when its start page has loaded; the times are measured from
+just before the process is started.
 """
 import os
+import queue
 import random
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
@@ -50,6 +53,17 @@ def children(pid):
     return pids + [c for p in pids for c in children(p)]
 
 
+def read(lines, clocks, until):
+    """Takes one "EVENT MILLISECONDS" line, if one comes before `until`."""
+    try:
+        line = lines.get(timeout=max(0.01, until - time.monotonic()))
+    except queue.Empty:
+        return
+    parts = line.split()
+    if len(parts) == 2 and parts[1].isdigit():
+        clocks.setdefault(parts[0], int(parts[1]))
+
+
 def main():
     bindir = os.path.abspath(sys.argv[1])
     records = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
@@ -61,7 +75,7 @@ def main():
         if os.path.exists("/tmp/.X11-unix/X77"):
             break
         time.sleep(0.05)
-    times, peaks, renderers = [], [], []
+    times, pages, peaks, renderers = [], [], [], []
     try:
         for _ in range(runs):
             data = tempfile.mkdtemp()
@@ -74,14 +88,22 @@ def main():
             start = time.monotonic()
             proc = subprocess.Popen([os.path.join(bindir, "Arvent")], env=env, stdout=subprocess.PIPE,
                                     stderr=subprocess.DEVNULL, text=True)
-            painted = None
-            for line in proc.stdout:
-                if line.startswith("first-paint "):
-                    painted = int(line.split()[1]) / 1000.0
-                    break
-            if painted is not None:
-                times.append((painted - start) * 1000.0)
-            time.sleep(3)
+            # Lines of the process, read beside the timing.
+            lines = queue.Queue()
+            threading.Thread(target=lambda out=proc.stdout: [lines.put(l) for l in out], daemon=True).start()
+            clocks = {}
+            deadline = time.monotonic() + 60
+            while "first-paint" not in clocks and time.monotonic() < deadline:
+                read(lines, clocks, deadline)
+            # The start page follows the first paint; a build without one prints nothing.
+            settled = time.monotonic() + 3
+            while "start-page" not in clocks and time.monotonic() < settled:
+                read(lines, clocks, settled)
+            if "first-paint" in clocks:
+                times.append(clocks["first-paint"] - start * 1000.0)
+            if "start-page" in clocks:
+                pages.append(clocks["start-page"] - start * 1000.0)
+            time.sleep(max(0.0, settled - time.monotonic()))
             peaks.append(status_kb(proc.pid, "VmHWM:") / 1024.0)
             renderers.append(sum(status_kb(c, "VmRSS:") for c in children(proc.pid)) / 1024.0)
             proc.terminate()
@@ -93,6 +115,9 @@ def main():
     print(f"records {records}, runs {runs}")
     print("start to first paint, ms: " + ", ".join(f"{t:.0f}" for t in times)
           + (f"  (median {sorted(times)[len(times) // 2]:.0f})" if times else ""))
+    if pages:
+        print("start to start page loaded, ms: " + ", ".join(f"{t:.0f}" for t in pages)
+              + f"  (median {sorted(pages)[len(pages) // 2]:.0f})")
     print("Arvent process peak (VmHWM), MB: " + ", ".join(f"{p:.0f}" for p in peaks))
     print("browser helper processes resident, MB: " + ", ".join(f"{p:.0f}" for p in renderers))
 

@@ -54,6 +54,26 @@ ProgramTraits MakeBriselTraits()
     f.loadStartHidesNotice = true;
     f.toolButtonCaptions = true;
     t.homeItemStopsBrowser = false;
+
+    // The start page says what this program submits, and where.
+    StartPageTexts& s = t.startPage;
+    s.heading = u"Submit your RSS feed to feed directories in four steps"_s;
+    s.profileLabel = u"Feed:"_s;
+    s.noProfile = u"No feed is open yet."_s;
+    s.profileStep = u"Create or open a feed"_s;
+    s.profileHint
+        = u"A feed keeps what the feed directories ask about it. Create one, or choose a saved one."_s;
+    s.detailsStep = u"Fill in the feed's details"_s;
+    s.detailsHint
+        = u"Its title and address, at least one description, keywords and your contact details; Update saves them."_s;
+    s.selectStep = u"Select the feed directories"_s;
+    s.selectHint = u"Choose among %1 feed directories; those already submitted to can be left out."_s;
+    s.submitStep = u"Start the submission session"_s;
+    s.submitHint
+        = u"Each directory's page opens with its form filled in: check it, submit it and press Next."_s;
+    s.count = u"Submitted to %1 of %2 feed directories"_s;
+    s.requiredValues = { QString::fromUtf16(FillSource::FeedTitle), QString::fromUtf16(FillSource::FeedUrl) };
+    s.needsDescriptions = true;
     return t;
 }
 

@@ -13,8 +13,10 @@
 #include "common/version.h"
 #include "feed/brisel_program.h"
 #include "gui/apply_catalogue.h"
+#include "gui/catalogue_text.h"
 #include "gui/delete_profile_dialog.h"
 #include "gui/profile_row.h"
+#include "gui/save_failure_notice.h"
 #include "submission/fill_plan.h"
 #include "submission/profile_store.h"
 #include "ui_feed_details.h"
@@ -167,7 +169,8 @@ ProfileRow* TFeedDetails::Row() const
 
 void TFeedDetails::SaveFeedProfile()
 {
-    velmora::SaveFeedProfile(FeedName(), Values());
+    // A failed save is said in the main window's status bar, as is a done one.
+    AnnouncingFailure(SavedData::Profile, [this] { velmora::SaveFeedProfile(FeedName(), Values()); });
 }
 
 void TFeedDetails::LoadFeedProfile()
@@ -256,6 +259,22 @@ void TFeedDetails::FormShow()
         });
     ApplyCatalogue(this, kSection, entries);
     AlignLabelColumns();
+    // Tool tips of our own; a catalogue without them keeps the English.
+    SetHints(this, kSection,
+        {
+            { u"FeedName"_s, u"The name of a new feed; press Enter or Create to make it."_s },
+            { u"FeedList"_s, u"Your saved feeds; choosing one opens it."_s },
+            { u"FeedTitle"_s, u"The feed's title, as the feed directories list it."_s },
+            { u"FeedUrl"_s, u"The address of the RSS feed itself, beginning with http:// or https://."_s },
+            { u"FeedAuthor"_s, u"Your name, for the forms that ask for the feed's author."_s },
+            { u"AuthorEmail"_s,
+                u"The e-mail address directories may write to; many send a link to confirm the submission."_s },
+            { u"WebsiteUrl"_s, u"The address of the site the feed belongs to."_s },
+            { u"FeedKeys"_s, u"Words people search for to find the feed, separated by commas."_s },
+            { u"FeedDescription"_s, u"A description of the feed; press + to put it in the list below."_s },
+            { u"FDescList"_s,
+                u"The descriptions to choose from: each directory gets one of them, picked at random."_s },
+        });
 }
 
 void TFeedDetails::FeedDescriptionChange()

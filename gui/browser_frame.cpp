@@ -61,10 +61,16 @@ TBrowserFrame::TBrowserFrame(SubmissionProgram& program, DirectoryCells cells, Q
     });
     if (m_behaviour.timerRunsFromStart)
         m_timer->start();
+    // A fill run may answer after the frame has gone.
+    m_program.SetFillReport([frame = QPointer<TBrowserFrame>(this)](int filled) {
+        if (frame)
+            emit frame->statusTextChanged(frame->m_filledText.arg(filled));
+    });
 }
 
 TBrowserFrame::~TBrowserFrame()
 {
+    m_program.SetFillReport({});
     m_closing = true;
     EndWaits();
     m_page->closePopups();
@@ -270,6 +276,7 @@ void TBrowserFrame::ApplyCatalogue()
     m_loadingText = CatalogueText(
         browser, QStringLiteral("LoadingPage"), QStringLiteral("Loading the submission page of %1"));
     m_recordedText = CatalogueText(browser, QStringLiteral("Recorded"), QStringLiteral("Recorded: %1"));
+    m_filledText = CatalogueText(browser, QStringLiteral("FilledFields"), QStringLiteral("Filled %1 fields"));
     ShowSessionPlace();
     if (m_behaviour.toolButtonCaptions)
         SetCaption(m_ui->FillAgainToolBtn, fill);
@@ -400,8 +407,10 @@ bool TBrowserFrame::RecordOutcome()
         if (m_ui->Submitted->isChecked()) {
             MarkDirectorySubmitted(m_program.ProfileFile(), title);
             emit statusTextChanged(m_recordedText.arg(title));
+            emit outcomeRecorded();
         } else if (m_ui->NotSubmitted->isChecked()) {
             UnmarkDirectorySubmitted(m_program.ProfileFile(), title);
+            emit outcomeRecorded();
         }
     } catch (const Error& e) {
         ShowRecordError(e.message());

@@ -115,6 +115,8 @@ signals:
     void sessionStopped();
     // Finish: the report window, modally; returns once it has closed.
     void reportRequested();
+    // The profile's record of a directory was written (submitted or not).
+    void outcomeRecorded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -151,6 +153,7 @@ private:
     QString m_placeText = QStringLiteral("%1 of %2");
     QString m_loadingText = QStringLiteral("Loading the submission page of %1");
     QString m_recordedText = QStringLiteral("Recorded: %1");
+    QString m_filledText = QStringLiteral("Filled %1 fields");
     bool m_loading = false;
     std::optional<quint32> m_lastUserAction;
     QList<QEventLoop*> m_waits;

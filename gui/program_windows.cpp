@@ -15,8 +15,33 @@
 #include "gui/submission_main_window.h"
 #include "gui/submission_program.h"
 #include "gui/submission_report_window.h"
+#include "submission/submission_record.h"
 
 namespace velmora {
+
+namespace {
+
+// Records of the database the profile file has a record of.
+int CountSubmitted(const TSelectDirectories& select, const QString& profileFile)
+{
+    SubmittedSet record;
+    try {
+        record = SubmittedSet::Load(profileFile);
+    } catch (const std::exception& e) {
+        LogError(QString::fromUtf8(e.what()));
+        return 0;
+    }
+    int count = 0;
+    if (record.size() == 0)
+        return count;
+    for (int row = 0, rows = select.RowCount(); row < rows; ++row) {
+        if (record.contains(select.Cell(row, ListTitle)))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
 
 ProgramWindows::ProgramWindows(SubmissionProgram& program)
     : m_program(program)
@@ -57,6 +82,14 @@ ProgramWindows::ProgramWindows(SubmissionProgram& program)
     QObject::connect(select, &TSelectDirectories::sessionStarted, main, &SubmissionMainWindow::StartSession);
     QObject::connect(
         select, &TSelectDirectories::selectionClosed, main, &SubmissionMainWindow::SelectionClosed);
+
+    // The start page's steps and counts.
+    main->SetDirectoryFacts({
+        .directories = [select] { return select->RowCount(); },
+        .checked = [select] { return select->CheckedCount(); },
+        .submitted = [select](const QString& profileFile) { return CountSubmitted(*select, profileFile); },
+    });
+    QObject::connect(details, &QDialog::finished, main, &SubmissionMainWindow::RefreshStartPage);
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -66,6 +99,7 @@ void ProgramWindows::RestoreLastPlace()
     const QString last = ReadOwnSetting(m_program.Traits().captionName, QStringLiteral("LastProfile"));
     if (!last.isEmpty() && m_details->OpenProfile(last))
         m_main->OfferResume();
+    m_main->RefreshStartPage();
 }
 
 int RunSubmissionProgram(int argc, char** argv, SubmissionProgram& program)

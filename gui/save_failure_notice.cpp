@@ -14,4 +14,9 @@ void SaveFailureNotice::Announce(SavedData what, const QString& message)
     emit Instance().saveFailed(what, message);
 }
 
+void SaveFailureNotice::AnnounceSaved(SavedData what)
+{
+    emit Instance().saved(what);
+}
+
 } // namespace velmora

@@ -1,4 +1,5 @@
-// SaveFailureNotice: a failed save of the user's data, told to the main window's status bar besides the log.
+// SaveFailureNotice: saves of the user's data, failed or done, told to the main window's status bar besides
+// the log.
 #pragma once
 
 #include <exception>
@@ -24,16 +25,19 @@ public:
 
     // Tells the listeners; the caller logs (or lets the error reach guarded()).
     static void Announce(SavedData what, const QString& message);
+    // A save that went through, for the status bar's "saved".
+    static void AnnounceSaved(SavedData what);
 
 signals:
     void saveFailed(velmora::SavedData what, const QString& message);
+    void saved(velmora::SavedData what);
 
 private:
     SaveFailureNotice() = default;
 };
 
 // Runs a save; a failure is announced and thrown on, so the handler still
-// ends and logs it as before.
+// ends and logs it as before. A save that went through is announced too.
 template <typename F> void AnnouncingFailure(SavedData what, F&& save)
 {
     try {
@@ -42,6 +46,7 @@ template <typename F> void AnnouncingFailure(SavedData what, F&& save)
         SaveFailureNotice::Announce(what, QString::fromUtf8(e.what()));
         throw;
     }
+    SaveFailureNotice::AnnounceSaved(what);
 }
 
 } // namespace velmora

@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QWebEngineView>
 
 #include "common/guarded.h"
 #include "common/own_settings.h"
@@ -75,6 +76,15 @@ QIcon CommandIcon(const QString& themeName, QStyle::StandardPixmap fallback)
     return QApplication::style()->standardIcon(fallback);
 }
 
+// For the start bench: an event and the monotonic clock, in milliseconds.
+void PrintClock(const char* event)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("%s %lld\n", event,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+    std::fflush(stdout);
+}
+
 void Name(QAction* action, const CommandText& command)
 {
     action->setObjectName(command.name);
@@ -102,6 +112,10 @@ SubmissionMainWindow::SubmissionMainWindow(SubmissionProgram& program, Directory
     SetBrowserMenuVisible(false);
     connect(&SaveFailureNotice::Instance(), &SaveFailureNotice::saveFailed, this,
         &SubmissionMainWindow::ShowSaveFailure);
+    connect(
+        &SaveFailureNotice::Instance(), &SaveFailureNotice::saved, this, &SubmissionMainWindow::ShowSaved);
+    connect(m_ui->HomeFrame1, &THomeFrame::stepRequested, this,
+        guarded([this](StartStep step) { StartStepRequested(step); }));
 
     // The caption carries the major and minor version from the start.
     setWindowTitle(traits.captionName + QStringLiteral("  ") + ShortVersionText());
@@ -345,6 +359,10 @@ void SubmissionMainWindow::ConnectFrame(TBrowserFrame* frame)
     });
     connect(frame, &TBrowserFrame::sessionStopped, this, guarded([this] { SessionStop(); }));
     connect(frame, &TBrowserFrame::reportRequested, this, &SubmissionMainWindow::reportRequested);
+    connect(frame, &TBrowserFrame::outcomeRecorded, this, [this] {
+        m_submittedCount = -1;
+        RefreshStartPage();
+    });
 }
 
 void SubmissionMainWindow::ShowFrame(bool frame)
@@ -358,6 +376,7 @@ void SubmissionMainWindow::ShowFrame(bool frame)
             m_browserFrame->hide();
         m_ui->HomeFrame1->show();
         m_ui->PageArea->setCurrentWidget(m_ui->HomeFrame1);
+        RefreshStartPage();
     }
 }
 
@@ -390,6 +409,7 @@ void SubmissionMainWindow::HomeClick(bool fromMenu)
 void SubmissionMainWindow::DetailsClick()
 {
     emit detailsRequested();
+    RefreshStartPage();
 }
 
 bool SubmissionMainWindow::ProfileOpen() const
@@ -403,9 +423,11 @@ void SubmissionMainWindow::SelectClick()
     // where one is created or opened, comes first.
     if (!ProfileOpen()) {
         emit detailsRequested();
+        RefreshStartPage();
         return;
     }
     emit selectionRequested();
+    RefreshStartPage();
 }
 
 void SubmissionMainWindow::SubmitClick()
@@ -441,6 +463,7 @@ void SubmissionMainWindow::SessionStop()
              m_ui->SubmitItem, m_ui->GenerateSubmissionReport1 })
         a->setEnabled(false);
     emit sessionStopped();
+    RefreshStartPage();
 }
 
 // --- what the other windows change ---------------------------------------
@@ -457,6 +480,7 @@ void SubmissionMainWindow::EnableCommands(MainCommands commands, bool enabled)
         if (commands & command)
             action->setEnabled(enabled);
     }
+    RefreshStartPage();
 }
 
 void SubmissionMainWindow::DirectoriesTicked(int checkedCount)
@@ -467,6 +491,7 @@ void SubmissionMainWindow::DirectoriesTicked(int checkedCount)
     SetBrowserMenuVisible(any);
     m_ui->ReportTool->setEnabled(true);
     m_ui->GenerateSubmissionReport1->setEnabled(true);
+    RefreshStartPage();
 }
 
 void SubmissionMainWindow::StartSession(const QList<int>& rows)
@@ -480,6 +505,7 @@ void SubmissionMainWindow::StartSession(const QList<int>& rows)
     BrowserFrame()->StartSession(rows);
     m_ui->SubmitItem->setEnabled(true);
     m_ui->GenerateSubmissionReport1->setEnabled(true);
+    RefreshStartPage();
 }
 
 void SubmissionMainWindow::SelectionClosed()
@@ -488,6 +514,7 @@ void SubmissionMainWindow::SelectionClosed()
     ShowFrame(session);
     SetBrowserMenuVisible(session);
     m_ui->ReportTool->setEnabled(session);
+    RefreshStartPage();
 }
 
 int SubmissionMainWindow::SessionSize() const
@@ -538,9 +565,11 @@ void SubmissionMainWindow::ApplyCatalogue()
     // Texts of our own: a catalogue that lacks them keeps the English ones.
     m_ui->FillAgain1->setText(
         CatalogueText(t.section, QStringLiteral("FillAgain1"), QStringLiteral("Fill again")));
+    m_ui->HomeFrame1->SetTexts(t.section, m_program.Traits().startPage);
     m_shown = true;
     if (m_browserFrame)
         m_browserFrame->ApplyCatalogue();
+    RefreshStartPage();
 }
 
 void SubmissionMainWindow::resizeEvent(QResizeEvent* event)
@@ -569,14 +598,19 @@ void SubmissionMainWindow::paintEvent(QPaintEvent* event)
     m_painted = true;
     if (m_reportFirstPaint) {
         // After this paint has reached the screen.
-        QTimer::singleShot(0, this, [] {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("first-paint %lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
-            std::fflush(stdout);
-        });
+        QTimer::singleShot(0, this, [] { PrintClock("first-paint"); });
     }
-    QTimer::singleShot(0, this, [this] { BrowserFrame(); });
+    // The start page first, as it is on screen; then the session's browser.
+    QTimer::singleShot(0, this, [this] {
+        m_ui->HomeFrame1->CreatePage();
+        if (m_reportFirstPaint) {
+            connect(
+                m_ui->HomeFrame1->View(), &QWebEngineView::loadFinished, this,
+                [] { PrintClock("start-page"); }, Qt::SingleShotConnection);
+        }
+        RefreshStartPage();
+        QTimer::singleShot(0, this, [this] { BrowserFrame(); });
+    });
 }
 
 void SubmissionMainWindow::ShowSaveFailure(SavedData what, const QString& message)
@@ -598,6 +632,75 @@ void SubmissionMainWindow::ShowSaveFailure(SavedData what, const QString& messag
         break;
     }
     m_panel0->setText(words + u' ' + message);
+}
+
+void SubmissionMainWindow::ShowSaved(SavedData what)
+{
+    const QString section = m_program.Traits().mainWindow.section;
+    if (what == SavedData::Profile) {
+        m_panel0->setText(
+            CatalogueText(section, QStringLiteral("ProfileSaved"), QStringLiteral("The profile was saved.")));
+        RefreshStartPage();
+    } else if (what == SavedData::Report) {
+        m_panel0->setText(
+            CatalogueText(section, QStringLiteral("ReportSaved"), QStringLiteral("The report was saved.")));
+    }
+}
+
+// --- the start page ------------------------------------------------------
+
+void SubmissionMainWindow::RefreshStartPage()
+{
+    // Several changes in one go are drawn once.
+    if (m_startPageDue)
+        return;
+    m_startPageDue = true;
+    QTimer::singleShot(0, this, guarded([this] { DrawStartPage(); }));
+}
+
+void SubmissionMainWindow::DrawStartPage()
+{
+    m_startPageDue = false;
+    THomeFrame* home = m_ui->HomeFrame1;
+    // A start page out of sight is drawn when it shows again.
+    if (!home->View() || m_ui->PageArea->currentWidget() != home)
+        return;
+    StartPageState state;
+    state.profileName = m_program.ProfileName();
+    const QString file = m_program.ProfileFile();
+    if (file != m_countedProfile || m_submittedCount < 0) {
+        m_countedProfile = file;
+        m_submittedCount = file.isEmpty() || !m_facts.submitted ? 0 : m_facts.submitted(file);
+    }
+    state.submitted = m_submittedCount;
+    state.directories = m_facts.directories ? m_facts.directories() : 0;
+    state.detailsFilled = m_program.DetailsFilled();
+    state.sessionStarted = SessionSize() >= 2;
+    // Next of the selection window asks for two ticked rows.
+    state.directoriesChosen = state.sessionStarted || (m_facts.checked && m_facts.checked() >= 2);
+    state.detailsCaption = m_ui->DetailsItem->text();
+    state.selectCaption = m_ui->SelectItem->text();
+    state.submitCaption = m_ui->SubmitItem->text();
+    state.selectEnabled = m_ui->SelectItem->isEnabled();
+    state.submitEnabled = m_ui->SubmitItem->isEnabled();
+    home->ShowState(state);
+}
+
+void SubmissionMainWindow::StartStepRequested(StartStep step)
+{
+    // Each button does what its menu item does, and only while that can be used.
+    switch (step) {
+    case StartStep::Profile:
+    case StartStep::Details:
+        m_ui->DetailsItem->trigger();
+        break;
+    case StartStep::Select:
+        m_ui->SelectItem->trigger();
+        break;
+    case StartStep::Submit:
+        m_ui->SubmitItem->trigger();
+        break;
+    }
 }
 
 void SubmissionMainWindow::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include "gui/details_window.h"
+#include "gui/home_frame.h"
 #include "gui/save_failure_notice.h"
 #include "submission/program_traits.h"
 
@@ -23,7 +24,6 @@ namespace velmora {
 
 class SubmissionProgram;
 class TBrowserFrame;
-class THomeFrame;
 
 // The main window of the three submission programs: the five steps of the
 // wizard on a toolbar and in the menu, the home page or the submission frame
@@ -42,6 +42,16 @@ public:
     using DirectoryCells = std::function<QString(int row, int column)>;
 
     SubmissionMainWindow(SubmissionProgram& program, DirectoryCells cells, QWidget* parent = nullptr);
+
+    // What the start page tells of the database: its records, the ticked
+    // rows, and how many records a profile file has a record of.
+    struct DirectoryFacts
+    {
+        std::function<int()> directories;
+        std::function<int()> checked;
+        std::function<int(const QString& profileFile)> submitted;
+    };
+    void SetDirectoryFacts(DirectoryFacts facts) { m_facts = std::move(facts); }
     ~SubmissionMainWindow() override;
 
     // The submission frame. Its browser is the slowest part of the start, so
@@ -82,6 +92,11 @@ public:
     bool OfferResume();
     // A failed save of the user's data, said in status panel 0.
     void ShowSaveFailure(SavedData what, const QString& message);
+    // A save that went through, said in status panel 0.
+    void ShowSaved(SavedData what);
+    // The start page follows the steps: it is drawn again soon after a change
+    // (at once when it shows again after the session).
+    void RefreshStartPage();
 
 signals:
     // The details, selection and report windows are to open modally; each
@@ -115,6 +130,8 @@ private:
     void ConnectFrame(TBrowserFrame* frame);
     void SessionStop();
     void SetBusyCursor(bool busy);
+    void DrawStartPage();
+    void StartStepRequested(StartStep step);
     // Settings of our own (settings.ini, the program's section); a failed
     // write is logged and changes nothing else.
     void WriteSetting(const QString& key, const QString& value) const;
@@ -134,6 +151,13 @@ private:
     bool m_launcherRequested = false;
     bool m_reportFirstPaint = false;
     bool m_painted = false;
+
+    DirectoryFacts m_facts;
+    bool m_startPageDue = false;
+    // The open profile's count of submitted directories, read again only
+    // when the profile changes or a session records an outcome.
+    QString m_countedProfile;
+    int m_submittedCount = -1;
 };
 
 } // namespace velmora

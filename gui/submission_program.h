@@ -1,6 +1,8 @@
 // SubmissionProgram: what one submission program adds to the shared windows (traits and a few hooks).
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "submission/program_traits.h"
@@ -53,6 +55,13 @@ public:
     // (showing the program's message when the plan needs one), fills. Virtual
     // so a program (or a fake) can run it differently.
     virtual void AutoFillPage(QWebEnginePage* page);
+    // Told the number of fields each AutoFillPage run of this class filled
+    // (not told when the run could not say, or touched nothing).
+    using FillReport = std::function<void(int filled)>;
+    void SetFillReport(FillReport report) { m_fillReport = std::move(report); }
+    // Whether the open profile has what the traits' start page asks of its
+    // details (the values as the details window shows them now).
+    bool DetailsFilled() const;
     // The user's choice of a smart pass after the plan; off unless switched
     // on, so the written behaviour stays the default.
     bool SmartFill() const;
@@ -67,6 +76,7 @@ public:
 
 private:
     QWidget* m_messageParent = nullptr;
+    FillReport m_fillReport;
     mutable int m_smartFill = -1; // -1: not read from the settings yet
 };
 

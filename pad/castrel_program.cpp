@@ -51,6 +51,24 @@ ProgramTraits MakeCastrelTraits()
     f.infoGroupCaption = u"Site Info:"_s;
     f.readNotSubmittedKey = false;
     t.homeItemStopsBrowser = true;
+
+    // The start page says what this program submits, and where.
+    StartPageTexts& s = t.startPage;
+    s.heading = u"Submit your software's PAD file to download sites in four steps"_s;
+    s.profileLabel = u"Product:"_s;
+    s.noProfile = u"No product is open yet."_s;
+    s.profileStep = u"Create or open a product"_s;
+    s.profileHint
+        = u"A product keeps the address of its PAD file and your contact details. Create one, or choose a saved one."_s;
+    s.detailsStep = u"Fill in the product's details"_s;
+    s.detailsHint = u"The PAD file's address, your contact e-mail and a link back; Update saves them."_s;
+    s.selectStep = u"Select the download sites"_s;
+    s.selectHint = u"Choose among %1 sites; those already submitted to can be left out."_s;
+    s.submitStep = u"Start the submission session"_s;
+    s.submitHint
+        = u"Each site's page opens with the PAD address filled in: check it, submit it and press Next."_s;
+    s.count = u"Submitted to %1 of %2 sites"_s;
+    s.requiredValues = { QString::fromUtf16(FillSource::PadUrl) };
     return t;
 }
 

@@ -8,8 +8,10 @@
 #include "common/catalogue.h"
 #include "common/guarded.h"
 #include "gui/apply_catalogue.h"
+#include "gui/catalogue_text.h"
 #include "gui/delete_profile_dialog.h"
 #include "gui/profile_row.h"
+#include "gui/save_failure_notice.h"
 #include "pad/new_product.h"
 #include "ui_product_details.h"
 
@@ -128,6 +130,16 @@ void TProductDetails::FormShow()
     // The one key of this window under "ProductsDetails", with an s.
     ApplyCatalogue(this, u"ProductsDetails"_s,
         { { u"SavedProducts"_s, Text(findChild<QLabel*>(u"SavedProductsLabel"_s)) } });
+    // Tool tips of our own; a catalogue without them keeps the English.
+    SetHints(this, kSection,
+        {
+            { u"ProductList"_s, u"Your saved products; choosing one opens it."_s },
+            { u"PadUrl"_s,
+                u"The address of the product's PAD file (an XML file on your site), beginning with http:// or https://."_s },
+            { u"ContactEmail"_s, u"The e-mail address download sites may write to about the product."_s },
+            { u"LinkBackUrl"_s,
+                u"The address of the page on your site that links back to the download site, where a site asks for one."_s },
+        });
     AlignLabelColumns();
 }
 
@@ -172,7 +184,8 @@ void TProductDetails::LoadProductProfile()
 
 void TProductDetails::SaveProductProfile()
 {
-    velmora::SaveProductProfile(ProductName(), Values());
+    // A failed save is said in the main window's status bar, as is a done one.
+    AnnouncingFailure(SavedData::Profile, [this] { velmora::SaveProductProfile(ProductName(), Values()); });
 }
 
 void TProductDetails::ShowValues(const ProductProfile& product)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -63,6 +64,31 @@ struct SelectionTexts
     QString notSubmittedKey; // key for SelectDirNotSubRadio
 };
 
+// The start page's wording for one program: what is submitted, and where.
+// Keys of the same names in the program's main catalogue section override
+// each text; "%1" in selectHint is the number of directories, "%1" and "%2"
+// in count are the submitted ones and all of them.
+struct StartPageTexts
+{
+    QString heading; // "StartHeading"
+    QString profileLabel; // "StartProfileLabel", before the open profile's name
+    QString noProfile; // "StartNoProfile"
+    QString profileStep; // "StartProfileStep"
+    QString profileHint; // "StartProfileHint"
+    QString detailsStep; // "StartDetailsStep"
+    QString detailsHint; // "StartDetailsHint"
+    QString selectStep; // "StartSelectStep"
+    QString selectHint; // "StartSelectHint"
+    QString submitStep; // "StartSubmitStep"
+    QString submitHint; // "StartSubmitHint"
+    QString count; // "StartCount"
+    // The details count as filled in once these fill values are not empty
+    // and, where asked, the title and description lists hold an entry.
+    QStringList requiredValues;
+    bool needsTitles = false;
+    bool needsDescriptions = false;
+};
+
 // What the shared windows learn about the program they serve. Fixed facts
 // are data (Traits); what depends on the program's own windows is virtual.
 struct ProgramTraits
@@ -77,6 +103,7 @@ struct ProgramTraits
     MainWindowTexts mainWindow;
     SelectionTexts selection;
     FrameBehaviour frame;
+    StartPageTexts startPage;
     // Brisel: the Home menu item leaves the browser loading; the Home tool
     // button always stops it.
     bool homeItemStopsBrowser = true;

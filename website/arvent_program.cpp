@@ -49,6 +49,27 @@ ProgramTraits MakeArventTraits()
     // The frame's defaults are the website program's behaviour.
     t.frame = FrameBehaviour {};
     t.homeItemStopsBrowser = true;
+
+    // The start page says what this program submits, and where.
+    StartPageTexts& s = t.startPage;
+    s.heading = QStringLiteral("Submit your website to web directories in four steps");
+    s.profileLabel = QStringLiteral("Website profile:");
+    s.noProfile = QStringLiteral("No website profile is open yet.");
+    s.profileStep = QStringLiteral("Create or open a website profile");
+    s.profileHint = QStringLiteral(
+        "A profile keeps what the directories ask about your site. Create one, or choose a saved one.");
+    s.detailsStep = QStringLiteral("Fill in the website's details");
+    s.detailsHint = QStringLiteral(
+        "Its address, at least one title and one description, keywords and your contact details.");
+    s.selectStep = QStringLiteral("Select the directories");
+    s.selectHint = QStringLiteral("Choose among %1 directories; those already submitted to can be left out.");
+    s.submitStep = QStringLiteral("Start the submission session");
+    s.submitHint = QStringLiteral(
+        "Each directory's page opens with its form filled in: check it, submit it and press Next.");
+    s.count = QStringLiteral("Submitted to %1 of %2 directories");
+    s.requiredValues = { QString::fromUtf16(FillSource::WebsiteUrl) };
+    s.needsTitles = true;
+    s.needsDescriptions = true;
     return t;
 }
 

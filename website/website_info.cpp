@@ -17,6 +17,7 @@
 #include "common/settings.h"
 #include "common/version.h"
 #include "gui/apply_catalogue.h"
+#include "gui/catalogue_text.h"
 #include "gui/delete_profile_dialog.h"
 #include "gui/profile_row.h"
 #include "gui/save_failure_notice.h"
@@ -345,6 +346,31 @@ void TWebsiteInfo::FormShow()
         });
     ApplyCatalogue(this, kSection, entries);
     AlignLabelColumns();
+    // Tool tips of our own; a catalogue without them keeps the English.
+    SetHints(this, kSection,
+        {
+            { u"arventName"_s, u"The name of a new profile; press Enter or Create to make it."_s },
+            { u"ProfileList"_s, u"Your saved profiles; choosing one opens it."_s },
+            { u"AuthorName"_s,
+                u"Your name, for the forms that ask for the site's owner or a contact person."_s },
+            { u"AuthorEmail"_s,
+                u"The e-mail address directories may write to; many send a link to confirm the submission."_s },
+            { u"AuthorPhone"_s, u"A telephone number, for the forms that ask for one."_s },
+            { u"AuthorCity"_s, u"Your town or city, for the forms that ask where you are."_s },
+            { u"WebsiteUrl"_s, u"The address of the site to submit, beginning with http:// or https://."_s },
+            { u"WebsiteKeywords"_s, u"Words people search for to find the site, separated by commas."_s },
+            { u"WebsiteTitle"_s, u"A title for the site; press Enter or + to put it in the list below."_s },
+            { u"WebsiteDescription"_s,
+                u"A description of the site; press Enter or + to put it in the list below."_s },
+            { u"TitleList"_s,
+                u"The titles to choose from: each directory gets one of them, picked at random."_s },
+            { u"DescriptionList"_s,
+                u"The descriptions to choose from: each directory gets one of them, picked at random."_s },
+            { u"ExtraThumbnail"_s,
+                u"The address of a small picture of the site, for the directories that show one."_s },
+            { u"ExtraRssTitle"_s, u"The title of the site's RSS feed, if it has one."_s },
+            { u"ExtraRSSAdress"_s, u"The address of the site's RSS feed, if it has one."_s },
+        });
     // Without a catalogue the caption keeps its last text.
     if (!CurrentCatalogueFile().isEmpty())
         setWindowTitle(title + u" | "_s + noProfile);

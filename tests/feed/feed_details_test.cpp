@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -20,6 +21,7 @@
 #include "common/text_encoding.h"
 #include "feed/feed_details.h"
 #include "gui/delete_profile_dialog.h"
+#include "gui/save_failure_notice.h"
 #include "submission/feed_profile_store.h"
 #include "submission/fill_plan.h"
 #include "submission/profile_store.h"
@@ -281,7 +283,8 @@ TEST_F(FeedDetailsTest, OnlyUpdateNextAndTheListButtonsSave)
     EXPECT_FALSE(enabled("NextBtn"));
     EXPECT_EQ(LoadFeedProfile(u"first"_s).title, u"Old title"_s);
 
-    // Update writes the six fields.
+    // Update writes the six fields, and says so.
+    QSignalSpy saved(&SaveFailureNotice::Instance(), &SaveFailureNotice::saved);
     const struct
     {
         const char* field;
@@ -291,13 +294,14 @@ TEST_F(FeedDetailsTest, OnlyUpdateNextAndTheListButtonsSave)
     for (const auto& f : fields)
         replaceText(f.field, f.value);
     click("UpdateBtn");
-    const FeedProfile saved = LoadFeedProfile(u"second"_s);
-    EXPECT_EQ(saved.title, u"T2"_s);
-    EXPECT_EQ(saved.url, u"http://x/rss"_s);
-    EXPECT_EQ(saved.author, u"Ann"_s);
-    EXPECT_EQ(saved.authorEmail, u"ann@x"_s);
-    EXPECT_EQ(saved.websiteUrl, u"http://x/"_s);
-    EXPECT_EQ(saved.keywords, u"k1, k2"_s);
+    EXPECT_EQ(saved.size(), 1);
+    const FeedProfile written = LoadFeedProfile(u"second"_s);
+    EXPECT_EQ(written.title, u"T2"_s);
+    EXPECT_EQ(written.url, u"http://x/rss"_s);
+    EXPECT_EQ(written.author, u"Ann"_s);
+    EXPECT_EQ(written.authorEmail, u"ann@x"_s);
+    EXPECT_EQ(written.websiteUrl, u"http://x/"_s);
+    EXPECT_EQ(written.keywords, u"k1, k2"_s);
 }
 
 TEST_F(FeedDetailsTest, AListEntryThatLeadsOutOfTheFolderOpensNothing)
@@ -435,6 +439,11 @@ TEST_F(FeedDetailsTest, ShowingAppliesTheCatalogue)
     EXPECT_EQ(get<QPushButton>("UpdateBtn")->text(), u"Actualizează"_s);
     EXPECT_EQ(get<QLabel>("NameLabel")->text(), u"Nume autor:"_s);
     EXPECT_EQ(get<QGroupBox>("FeedInfoBox")->title(), u"Informații flux:"_s);
+    EXPECT_EQ(get<QWidget>("FeedUrl")->toolTip(),
+        u"Adresa fluxului RSS însuși, începând cu http:// sau https://."_s);
+    for (const char* field : { "FeedName", "FeedList", "FeedTitle", "FeedAuthor", "AuthorEmail", "WebsiteUrl",
+             "FeedKeys", "FeedDescription", "FDescList" })
+        EXPECT_FALSE(get<QWidget>(field)->toolTip().isEmpty()) << field;
     chooseFeed(0);
     EXPECT_EQ(m_window->windowTitle(), u"Detalii flux | Flux: news"_s);
     m_window->hide();

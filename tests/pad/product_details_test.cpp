@@ -1,5 +1,6 @@
 // Tests of the product windows driven offscreen: adding, loading, saving, deleting, names refused, captions.
 #include <functional>
+#include <string_view>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -10,12 +11,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "gui/delete_profile_dialog.h"
 #include "gui/profile_row.h"
+#include "gui/save_failure_notice.h"
 #include "pad/new_product.h"
 #include "pad/product_details.h"
 #include "submission/product_store.h"
@@ -180,7 +183,9 @@ TEST_F(ProductDetailsTest, OnlyUpdateAndNextWriteTheFields)
         retype("PadUrl", u"http://new/pad.xml"_s);
         click("ContactEmail"); // a click into a field saves nothing
         EXPECT_EQ(LoadProductProfile(u"Tool"_s).padUrl, u"http://old/pad.xml"_s);
+        QSignalSpy saved(&SaveFailureNotice::Instance(), &SaveFailureNotice::saved);
         click(c.button);
+        EXPECT_EQ(saved.size(), c.button == std::string_view("CloseBtn") ? 0 : 1) << "a save is announced";
         m_window->show();
         click("LoadBtn");
         EXPECT_EQ(text("PadUrl"), QString::fromLatin1(c.kept));
@@ -241,6 +246,10 @@ TEST_F(ProductDetailsTest, CaptionsWithAndWithoutACatalogue)
     EXPECT_EQ(get<QPushButton>("CreateBtn")->text(), u"Produs nou"_s);
     EXPECT_EQ(get<QGroupBox>("ProductsBar")->title(), u"Produse"_s);
     EXPECT_EQ(get<QLabel>("PadFileUrlLabel")->text(), u"Adresa fișierului PAD:"_s);
+    for (const char* field : { "ProductList", "PadUrl", "ContactEmail", "LinkBackUrl" })
+        EXPECT_FALSE(get<QWidget>(field)->toolTip().isEmpty()) << field;
+    EXPECT_EQ(get<QWidget>("ContactEmail")->toolTip(),
+        u"Adresa de e-mail la care îți pot scrie site-urile de descărcări despre produs."_s);
 }
 
 TEST_F(ProductDetailsTest, DeleteKeepsTheFieldsAndDisablesTheProductButtons)

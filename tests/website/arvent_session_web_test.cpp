@@ -141,6 +141,72 @@ protected:
         action();
     }
 
+    // The value of a script run in the start page.
+    QVariant OnStartPage(const QString& script) const
+    {
+        QVariant result;
+        bool done = false;
+        Main()->HomeFrame()->View()->page()->runJavaScript(script, [&](const QVariant& v) {
+            result = v;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, 5000);
+        return result;
+    }
+
+    // Waits until the start page has drawn the last state it was given.
+    bool StartPageDrawn() const
+    {
+        QCoreApplication::processEvents(); // a change is drawn on the next turn of the loop
+        return QTest::qWaitFor(
+            [this] {
+                const THomeFrame* home = Main()->HomeFrame();
+                return home->View() && home->Serial() > 0
+                    && OnStartPage(QStringLiteral("document.body.dataset.drawn")).toString()
+                    == QString::number(home->Serial());
+            },
+            15000);
+    }
+
+    QString StepStates() const
+    {
+        return OnStartPage(
+            QStringLiteral(
+                "Array.from(document.querySelectorAll('li')).map(li => li.dataset.state).join(',')"))
+            .toString();
+    }
+
+    // Presses a step's button with the mouse, as often as it takes the page
+    // to take input, until a modal window is open; `inside` then runs in it.
+    QWidget* PressStartButton(const QString& step, const std::function<void()>& inside) const
+    {
+        const QVariantList centre
+            = OnStartPage(QStringLiteral("(() => { const r = document.querySelector("
+                                         "'li[data-step=\"%1\"] .button').getBoundingClientRect();"
+                                         " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                              .arg(step))
+                  .toList();
+        if (centre.size() != 2)
+            return nullptr;
+        QWidget* modal = nullptr;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (modal || !QApplication::activeModalWidget())
+                return;
+            modal = QApplication::activeModalWidget();
+            inside();
+        });
+        poll.start();
+        const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
+        for (int i = 0; i < 25 && !modal; ++i) {
+            QTest::mouseClick(Main()->HomeFrame()->View()->focusProxy(), Qt::LeftButton, {}, at);
+            QTest::qWaitFor([&] { return modal != nullptr; }, 400);
+        }
+        QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
+        return modal;
+    }
+
     // Creates and fills a profile in the details window, the way a user does.
     void CreateProfile(const QString& name) const
     {
@@ -303,6 +369,10 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
             return done;
         },
         10000));
+    // The status bar says how many fields the run filled.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return Main()->StatusPanel(0)->text() == QStringLiteral("Filled 3 fields"); }, 5000))
+        << qPrintable(Main()->StatusPanel(0)->text());
 
     // Progress of the page drives the main window's bar.
     Frame()->BrowserProgressChange(50, 200);
@@ -323,6 +393,64 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
         EXPECT_TRUE(IsDirectorySubmitted(file, QString::fromLatin1(title))) << title;
 }
 
+// The start page leads through the four steps and follows them: the open
+// profile, the steps done, the count of directories submitted to; its
+// buttons do what the menu items do.
+TEST_F(MainWindowTest, StartPageFollowsTheSteps)
+{
+    ASSERT_TRUE(StartPageDrawn());
+    EXPECT_EQ(StepStates(), QStringLiteral("current,todo,todo,todo"));
+    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('profile-label').textContent")).toString(),
+        QStringLiteral("No website profile is open yet."));
+    EXPECT_EQ(OnStartPage(QStringLiteral(
+                              "document.querySelector('li[data-step=select] .button').hasAttribute('href')"))
+                  .toBool(),
+        false)
+        << "Select Directories is off without a profile";
+
+    // A profile opened, with its details, and a record from an earlier session.
+    CreateProfile(QStringLiteral("Shop &amp; Co"));
+    MarkDirectorySubmitted(
+        m_data.file(QStringLiteral("arvent/Shop &amp; Co.vlm")), QStringLiteral("Beta Directory"));
+    Details()->close();
+    ASSERT_TRUE(StartPageDrawn());
+    EXPECT_EQ(StepStates(), QStringLiteral("done,done,current,todo"));
+    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('profile-name').textContent")).toString(),
+        QStringLiteral("Shop &amp; Co"));
+    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('count').textContent")).toString(),
+        QStringLiteral("Submitted to 1 of 4 directories"));
+    EXPECT_EQ(
+        OnStartPage(QStringLiteral("document.querySelector('li[data-step=select] .button').textContent"))
+            .toString(),
+        QStringLiteral("Select Directories"));
+    test::SaveShot(Main(), QStringLiteral("arvent_start_page_profile"));
+
+    // Its Select Directories button opens the selection window, as the menu item does.
+    QWidget* modal = PressStartButton(QStringLiteral("select"), [this] {
+        Tick(0);
+        Tick(2);
+        In<QPushButton>(Select(), "NextBtn")->click();
+    });
+    EXPECT_EQ(modal, Select());
+    ASSERT_TRUE(Main()->SessionShown());
+    // Behind the session the start page gives its renderer up.
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return Main()->HomeFrame()->View()->page()->lifecycleState()
+            == QWebEnginePage::LifecycleState::Discarded;
+    }));
+    ASSERT_TRUE(WaitIdle());
+    In<QPushButton>(Frame(), "NextBtn")->click(); // Alpha is recorded
+
+    Tool("HomeTB")->click();
+    ASSERT_TRUE(StartPageDrawn());
+    EXPECT_EQ(StepStates(), QStringLiteral("done,done,done,done"));
+    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('count').textContent")).toString(),
+        QStringLiteral("Submitted to 2 of 4 directories"));
+
+    // The details button opens the details window.
+    EXPECT_EQ(PressStartButton(QStringLiteral("details"), [this] { Details()->reject(); }), Details());
+}
+
 TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
 {
     m_data.write(QStringLiteral("options.ini"), "[Language]\r\nSelected=Romanian\r\n");
@@ -337,6 +465,10 @@ TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
     EXPECT_EQ(In<QRadioButton>(Select(), "SelectDirNotSubRadio")->text(),
         QStringLiteral("Selectează toate directoarele netrimise"));
     test::SaveShot(Select(), QStringLiteral("select_directories_romanian"));
+    // The start page speaks the catalogue's language too.
+    ASSERT_TRUE(StartPageDrawn());
+    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('heading').textContent")).toString(),
+        QStringLiteral("Trimite site-ul în directoare web, în patru pași"));
     Select()->reject();
     QCoreApplication::processEvents();
     test::SaveShot(Main(), QStringLiteral("arvent_main_home_romanian"));
@@ -417,10 +549,15 @@ TEST_F(MainWindowTest, StopAndQuitWriteTheOpenProfileFirst)
         QStringLiteral("Cluj"));
 }
 
-// A save that fails is said in words in the status bar, besides the log.
-TEST_F(MainWindowTest, AFailedProfileSaveIsSaidInTheStatusBar)
+// A save is said in words in the status bar; one that fails also in the log.
+TEST_F(MainWindowTest, ProfileSavesAreSaidInTheStatusBar)
 {
     CreateProfile(QStringLiteral("Shop"));
+    Main()->StatusPanel(0)->clear();
+    In<QLineEdit>(Details(), "AuthorName")->setText(QStringLiteral("Ana"));
+    QTest::mouseClick(In<QLineEdit>(Details(), "AuthorPhone"), Qt::LeftButton);
+    EXPECT_EQ(Main()->StatusPanel(0)->text(), QStringLiteral("The profile was saved."));
+
     const QString folder = m_data.file(QStringLiteral("arvent"));
     ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
     QFile blocker(folder); // a file where the folder was stops every writer

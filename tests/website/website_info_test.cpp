@@ -502,12 +502,15 @@ TEST_F(WebsiteInfoTest, ShippedLanguagesWordTheCaptionQuestionAndRefusal)
         const char* language;
         QString caption;
         QString refusal;
+        QString addressHint;
     };
     const Case cases[] = {
         { "English", u"Website Info | Profile: Tea House"_s,
-            u"This name is reserved by the system; please choose another one."_s },
+            u"This name is reserved by the system; please choose another one."_s,
+            u"The address of the site to submit, beginning with http:// or https://."_s },
         { "Romanian", u"Informații site | Profil: Tea House"_s,
-            u"Acest nume este rezervat de sistem; alegeți altul."_s },
+            u"Acest nume este rezervat de sistem; alegeți altul."_s,
+            u"Adresa site-ului de trimis, începând cu http:// sau https://."_s },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -524,6 +527,12 @@ TEST_F(WebsiteInfoTest, ShippedLanguagesWordTheCaptionQuestionAndRefusal)
         chooseProfile(0);
         QTest::qWait(50); // the texts of the language are laid out
         EXPECT_EQ(m_window->windowTitle(), c.caption);
+        // Every field says what it is for, in the catalogue's language.
+        EXPECT_EQ(get("WebsiteUrl")->toolTip(), c.addressHint);
+        for (const char* field : { "arventName", "ProfileList", "AuthorName", "AuthorEmail", "AuthorPhone",
+                 "AuthorCity", "WebsiteKeywords", "WebsiteTitle", "WebsiteDescription", "TitleList",
+                 "DescriptionList", "ExtraThumbnail", "ExtraRssTitle", "ExtraRSSAdress" })
+            EXPECT_FALSE(get(field)->toolTip().isEmpty()) << field;
         const QString lang = QString::fromLatin1(c.language).toLower();
         test::SaveShot(m_window.get(), u"website_info_"_s + lang);
 
