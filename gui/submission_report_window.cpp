@@ -282,6 +282,7 @@ void SubmissionReportWindow::PdfBtnClick()
                     throw Error(u"Unable to print the report to \""_s + path + u'"');
                 AtomicSave(path, pdf, u"Cannot create file \""_s + path + u'"');
                 ok = true;
+                SaveFailureNotice::AnnounceSaved(SavedData::Report);
             } catch (const std::exception& e) {
                 ReportHandlerError(QString::fromUtf8(e.what()));
                 SaveFailureNotice::Announce(SavedData::Report, QString::fromUtf8(e.what()));

@@ -150,7 +150,7 @@ protected:
             result = v;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, 5000);
+        (void)QTest::qWaitFor([&] { return done; }, 5000);
         return result;
     }
 
@@ -201,9 +201,9 @@ protected:
         const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
         for (int i = 0; i < 25 && !modal; ++i) {
             QTest::mouseClick(Main()->HomeFrame()->View()->focusProxy(), Qt::LeftButton, {}, at);
-            QTest::qWaitFor([&] { return modal != nullptr; }, 400);
+            (void)QTest::qWaitFor([&] { return modal != nullptr; }, 400);
         }
-        QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
+        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
         return modal;
     }
 
