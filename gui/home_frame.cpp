@@ -101,10 +101,12 @@ void THomeFrame::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     // Out of sight behind a session, the page gives its renderer up (one
     // browser process less while the user submits); it is loaded again when
-    // it shows.
+    // it shows. Not when the whole window goes: a discarded page would keep
+    // the program from ending.
     if (!event->spontaneous()) {
         QTimer::singleShot(0, this, [this] {
-            if (m_page && !isVisible() && m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
+            if (m_page && isHidden() && window()->isVisible()
+                && m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
                 m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
         });
     }

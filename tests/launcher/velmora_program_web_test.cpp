@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -92,6 +93,26 @@ public:
         std::optional<xcb_window_t> found;
         (void)QTest::qWaitFor([&] { return (found = window(prefix)).has_value(); }, ms);
         return found;
+    }
+
+    // The window once it has kept its identity for a while: Qt makes a
+    // window anew when a browser view first shows in it (as the submission
+    // programs' start page does just after the first paint).
+    std::optional<xcb_window_t> waitForSettledWindow(const QString& prefix, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<xcb_window_t> last;
+        int steady = 0;
+        while (clock.elapsed() < ms) {
+            const std::optional<xcb_window_t> now = window(prefix);
+            steady = now && now == last ? steady + 1 : 0;
+            last = now;
+            if (steady >= 15)
+                return last;
+            QTest::qWait(100);
+        }
+        return std::nullopt;
     }
 
     bool waitUntilGone(xcb_window_t w, int ms)
@@ -250,9 +271,10 @@ TEST_F(VelmoraProgramTest, LauncherStartsArventAndArventsClosingStartsTheLaunche
     const std::optional<xcb_window_t> arvent = m_screen.waitForWindow(u"Arvent"_s, 90000);
     ASSERT_TRUE(arvent) << "Arvent shows its main window";
     m_started << m_screen.pid(*arvent);
-    QTest::qWait(1000);
-    m_screen.close(*arvent);
-    EXPECT_TRUE(m_screen.waitUntilGone(*arvent, 30000));
+    const std::optional<xcb_window_t> settled = m_screen.waitForSettledWindow(u"Arvent"_s, 30000);
+    ASSERT_TRUE(settled);
+    m_screen.close(*settled);
+    EXPECT_TRUE(m_screen.waitUntilGone(*settled, 30000));
 
     const std::optional<xcb_window_t> again = m_screen.waitForWindow(kLauncherCaption, 30000);
     ASSERT_TRUE(again) << "closing Arvent brings the launcher back";
