@@ -458,6 +458,11 @@ protected:
         EXPECT_TRUE(html.contains(journey.fillValue));
         ASSERT_TRUE(program.Ask({ u"close"_s, u"GenerateBtn"_s }));
         ASSERT_TRUE(program.Ask({ u"gone"_s, u"GenerateBtn"_s, u"10000"_s }, nullptr, 15000));
+        // Home shows the start page, every step done.
+        if (journey.sharedShots && !qEnvironmentVariableIsEmpty("VELMORA_SHOTS_DIR")) {
+            ASSERT_TRUE(program.Click(u"HomeTB"_s));
+            Shot(program, mainWindow, journey.shots + u"_start"_s);
+        }
 
         ASSERT_NO_FATAL_FAILURE(CloseAndReturnToLauncher(program, mainWindow));
         // The record outlives the program.
