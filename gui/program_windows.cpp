@@ -2,7 +2,6 @@
 #include "gui/program_windows.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include "common/data_folder.h"
 #include "common/guarded.h"
@@ -117,7 +116,10 @@ int RunSubmissionProgram(int argc, char** argv, SubmissionProgram& program)
         // Only the start bench asks for this; it measures the time to first paint.
         windows.MainWindow()->ReportFirstPaint(qEnvironmentVariableIsSet("VELMORA_REPORT_FIRST_PAINT"));
         windows.MainWindow()->show();
-        QTimer::singleShot(0, windows.MainWindow(), guarded([&windows] { windows.RestoreLastPlace(); }));
+        // The resume question waits for the start page: the first browser view
+        // rebuilds the window, which would then cover a box already open.
+        QObject::connect(windows.MainWindow(), &SubmissionMainWindow::startPageReady, windows.MainWindow(),
+            guarded([&windows] { windows.RestoreLastPlace(); }), Qt::SingleShotConnection);
         result = app.exec();
         if (!windows.MainWindow()->LauncherRequested())
             return result;

@@ -603,6 +603,9 @@ void SubmissionMainWindow::paintEvent(QPaintEvent* event)
     // The start page first, as it is on screen; then the session's browser.
     QTimer::singleShot(0, this, [this] {
         m_ui->HomeFrame1->CreatePage();
+        connect(
+            m_ui->HomeFrame1->View(), &QWebEngineView::loadFinished, this, [this] { emit startPageReady(); },
+            Qt::SingleShotConnection);
         if (m_reportFirstPaint) {
             connect(
                 m_ui->HomeFrame1->View(), &QWebEngineView::loadFinished, this,

@@ -109,6 +109,9 @@ signals:
     // The window is closing for good (the program ends): unsaved work is to
     // be written now.
     void closeAccepted();
+    // The start page has loaded for the first time. The window has then been
+    // rebuilt for its browser views, so a box opened from now on stays on top.
+    void startPageReady();
 
 protected:
     bool event(QEvent* event) override;
