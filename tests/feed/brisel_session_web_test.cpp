@@ -39,6 +39,7 @@
 #include "support/print_qstring.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
+#include "support/widget_actions.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -150,27 +151,7 @@ protected:
         return QTest::qWaitFor([&] { return Fills() >= count; }, 10000);
     }
 
-    void Tick(int row) const
-    {
-        auto* view = In<QTableView>(Select(), "DirectoryList");
-        QStyleOptionViewItem option;
-        option.initFrom(view);
-        option.rect = view->visualRect(view->model()->index(row, 0));
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-    }
-
-    // Runs `inside` once the next modal window has started, then lets the
-    // action that opens it run.
-    static void WhileModal(const std::function<void()>& inside, const std::function<void()>& action)
-    {
-        QTimer::singleShot(0, [inside] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
-            inside();
-        });
-        action();
-    }
+    void Tick(int row) const { test::ClickCheckBox(In<QTableView>(Select(), "DirectoryList"), row); }
 
     // A feed created and filled in the details window, the way a user does.
     void CreateFeed(const QString& name, const QString& title, const QString& email)
@@ -251,7 +232,7 @@ TEST_F(BriselSessionTest, FeedSessionFillsTheFormAndRecordsInTheFeedsFile)
     Main()->hide();
     Main()->show();
     CreateFeed(u"Tea News"_s, u"Tea News Weekly"_s, u"ana@tea.example"_s);
-    WhileModal(
+    test::WhileModal(
         [this] {
             Tick(1);
             Tick(2);
@@ -300,7 +281,7 @@ TEST_F(BriselSessionTest, FeedSessionFillsTheFormAndRecordsInTheFeedsFile)
 
     // Finish records the last directory; the report shows the feed table.
     QStringList report;
-    WhileModal(
+    test::WhileModal(
         [&] {
             m_windows->ReportWindow()->GenerateBtnClick();
             report = m_windows->ReportWindow()->BrowserSource();

@@ -21,6 +21,7 @@
 #include "support/fake_program.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
+#include "support/widget_actions.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -117,17 +118,7 @@ protected:
         c->setCurrentIndex(i);
     }
     // Ticks a row's check box with the mouse, as the user does.
-    void Tick(int row)
-    {
-        auto* view = Find<QTableView>("DirectoryList");
-        view->scrollTo(view->model()->index(row, 0));
-        QStyleOptionViewItem option;
-        option.initFrom(view);
-        option.rect = view->visualRect(view->model()->index(row, 0));
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-    }
+    void Tick(int row) { test::ClickCheckBox(Find<QTableView>("DirectoryList"), row); }
     void Submitted(const QStringList& titles)
     {
         EnsureDataFolder();

@@ -31,6 +31,7 @@
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
+#include "support/widget_actions.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -113,21 +114,10 @@ protected:
     QAction* Action(const char* name) const { return In<QAction>(Main(), name); }
     QString FrameText(const char* name) const { return In<QLabel>(Frame(), name)->text(); }
 
-    // Runs `inside` once the next modal window has started, then lets the
-    // action that opens it run.
-    static void WhileModal(const std::function<void()>& inside, const std::function<void()>& action)
-    {
-        QTimer::singleShot(0, [inside] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
-            inside();
-        });
-        action();
-    }
-
     void AddProduct(const QString& name)
     {
         QDialog* dialog = Details()->NewProductDialog();
-        WhileModal(
+        test::WhileModal(
             [&] {
                 In<QLineEdit>(dialog, "ProductName")->setText(name);
                 In<QPushButton>(dialog, "AddBtn")->click();
@@ -196,7 +186,7 @@ TEST_F(CastrelTest, ProductThroughTheWizardFillsThePadAddressAndRecordsIntoTheCh
 
     // Next: the select and report tool buttons (and the select menu item with
     // its button) come on, the caption stays, then the site selection opens.
-    WhileModal(
+    test::WhileModal(
         [&] {
             EXPECT_EQ(QApplication::activeModalWidget(), Select());
             EXPECT_EQ(Select()->objectName(), u"TSelectSites"_s);
@@ -252,7 +242,7 @@ TEST_F(CastrelTest, ProductThroughTheWizardFillsThePadAddressAndRecordsIntoTheCh
     // product on screen and the sites recorded in its file.
     auto* report = m_windows->ReportWindow();
     QStringList source;
-    WhileModal(
+    test::WhileModal(
         [&] {
             EXPECT_EQ(QApplication::activeModalWidget(), report);
             report->GenerateBtnClick();
@@ -277,7 +267,7 @@ TEST_F(CastrelTest, AOneCharacterProductIsFilledOnlyByTheRunAfterNext)
     Start();
     Details()->show();
     ChooseProduct(u"X"_s);
-    WhileModal(
+    test::WhileModal(
         [&] {
             In<QRadioButton>(Select(), "SelectAllDirectoriesRadio")->click();
             In<QPushButton>(Select(), "NextBtn")->click();
@@ -307,7 +297,7 @@ TEST_F(CastrelTest, SmartFillGivesRecognisedFieldsTheProductsOtherValues)
     Start();
     Details()->show();
     ChooseProduct(u"Kit"_s);
-    WhileModal(
+    test::WhileModal(
         [&] {
             In<QRadioButton>(Select(), "SelectAllDirectoriesRadio")->click();
             In<QPushButton>(Select(), "NextBtn")->click();
@@ -324,7 +314,7 @@ TEST_F(CastrelTest, StopKeepsTheProductOpenAndDisablesTheSessionCommands)
     Start();
     Details()->show();
     ChooseProduct(u"Kit"_s);
-    WhileModal(
+    test::WhileModal(
         [&] {
             In<QRadioButton>(Select(), "SelectAllDirectoriesRadio")->click();
             In<QPushButton>(Select(), "NextBtn")->click();
@@ -350,7 +340,7 @@ TEST_F(CastrelTest, StopKeepsTheProductOpenAndDisablesTheSessionCommands)
 
     // Straight back to the selection without loading the product again.
     Details()->show();
-    WhileModal([&] { Select()->reject(); }, [&] { In<QPushButton>(Details(), "NextBtn")->click(); });
+    test::WhileModal([&] { Select()->reject(); }, [&] { In<QPushButton>(Details(), "NextBtn")->click(); });
     EXPECT_TRUE(Tool("SelectTB")->isEnabled());
 }
 

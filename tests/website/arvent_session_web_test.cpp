@@ -34,6 +34,7 @@
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
+#include "support/widget_actions.h"
 #include "website/arvent_program.h"
 #include "website/website_info.h"
 
@@ -114,32 +115,26 @@ protected:
         return heading;
     }
 
+    // Waits until the page's "title" field holds the text.
+    bool PageTitleBecomes(const QString& text) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                bool done = false;
+                Frame()->Page()->runJavaScript(QStringLiteral("document.getElementsByName('title')[0].value"),
+                    [&done, &text](const QVariant& v) { done = v.toString() == text; });
+                QTest::qWait(50);
+                return done;
+            },
+            10000);
+    }
+
     bool WaitIdle() const
     {
         return QTest::qWaitFor([this] { return !Frame()->IsBusy(); }, 15000);
     }
 
-    void Tick(int row) const
-    {
-        auto* view = In<QTableView>(Select(), "DirectoryList");
-        QStyleOptionViewItem option;
-        option.initFrom(view);
-        option.rect = view->visualRect(view->model()->index(row, 0));
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-    }
-
-    // Runs `inside` once the next modal window has started, then lets the
-    // action that opens it run.
-    static void WhileModal(const std::function<void()>& inside, const std::function<void()>& action)
-    {
-        QTimer::singleShot(0, [inside] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
-            inside();
-        });
-        action();
-    }
+    void Tick(int row) const { test::ClickCheckBox(In<QTableView>(Select(), "DirectoryList"), row); }
 
     // The value of a script run in the start page.
     QVariant OnStartPage(const QString& script) const
@@ -300,7 +295,7 @@ TEST_F(MainWindowTest, SubmitWithoutSessionOpensSelectionThenShowsHome)
     Tick(1);
     Select()->reject();
     ASSERT_TRUE(Tool("ArventSubmitTB")->isEnabled());
-    WhileModal(
+    test::WhileModal(
         [this] {
             Tick(0);
             In<QPushButton>(Select(), "NextBtn")->click();
@@ -327,7 +322,7 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
     // The record from an earlier session: Beta is done.
     MarkDirectorySubmitted(file, QStringLiteral("Beta Directory"));
 
-    WhileModal(
+    test::WhileModal(
         [this] {
             In<QRadioButton>(Select(), "SelectDirNotSubRadio")->click();
             In<QPushButton>(Select(), "NextBtn")->click();
@@ -360,15 +355,7 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(PageHeading(), QStringLiteral("Directory 2"));
     // The page was filled from the profile when it had loaded.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            bool done = false;
-            Frame()->Page()->runJavaScript(QStringLiteral("document.getElementsByName('title')[0].value"),
-                [&done](const QVariant& v) { done = v.toString() == u"Best Shop"; });
-            QTest::qWait(50);
-            return done;
-        },
-        10000));
+    ASSERT_TRUE(PageTitleBecomes(QStringLiteral("Best Shop")));
     // The status bar says how many fields the run filled.
     EXPECT_TRUE(QTest::qWaitFor(
         [this] { return Main()->StatusPanel(0)->text() == QStringLiteral("Filled 3 fields"); }, 5000))
@@ -387,7 +374,7 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
     EXPECT_TRUE(In<QPushButton>(Frame(), "FinishBtn")->isEnabled());
 
     // Finish records the last directory, then opens the report.
-    WhileModal([this] { m_windows->ReportWindow()->reject(); },
+    test::WhileModal([this] { m_windows->ReportWindow()->reject(); },
         [this] { In<QPushButton>(Frame(), "FinishBtn")->click(); });
     for (const char* title : { "Alpha Directory", "Beta Directory", "Gamma Directory", "Delta Directory" })
         EXPECT_TRUE(IsDirectorySubmitted(file, QString::fromLatin1(title))) << title;
@@ -509,7 +496,7 @@ TEST_F(MainWindowTest, StopEndsTheSessionAndClosesTheProfile)
         SCOPED_TRACE(command);
         Action(command)->setEnabled(true);
         modal = nullptr;
-        WhileModal(
+        test::WhileModal(
             [&] {
                 modal = QApplication::activeModalWidget();
                 Details()->reject();
@@ -641,20 +628,12 @@ TEST_F(MainWindowTest, QuittingMidSessionAsksAndTheNextStartOffersToResume)
     EXPECT_EQ(FrameLabel("PrLbl"), QStringLiteral("??/10"));
     ASSERT_TRUE(WaitIdle());
     // The page is filled from the reopened profile once it has loaded.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] {
-            bool done = false;
-            Frame()->Page()->runJavaScript(QStringLiteral("document.getElementsByName('title')[0].value"),
-                [&done](const QVariant& v) { done = v.toString() == u"Best Shop"; });
-            QTest::qWait(50);
-            return done;
-        },
-        10000));
+    EXPECT_TRUE(PageTitleBecomes(QStringLiteral("Best Shop")));
     test::SaveShot(Main(), QStringLiteral("arvent_resumed_session"));
 
     // A finished session is not interrupted: quitting then asks nothing.
     In<QPushButton>(Frame(), "NextBtn")->click();
-    WhileModal([this] { m_windows->ReportWindow()->reject(); },
+    test::WhileModal([this] { m_windows->ReportWindow()->reject(); },
         [this] { In<QPushButton>(Frame(), "FinishBtn")->click(); });
     offer.clear();
     Main()->close();
