@@ -1,151 +1,122 @@
-// THomeFrame: the start page's browser, its texts from the catalogue, and the steps' buttons as commands.
+// THomeFrame: the start page's texts from the catalogue, the steps' marks and buttons, and the profile's
+// count.
 #include "gui/home_frame.h"
 
-#include <QHideEvent>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <algorithm>
+
+#include <QFrame>
+#include <QLabel>
 #include <QPalette>
-#include <QShowEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
 #include <QTimer>
-#include <QUrlQuery>
-#include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include "gui/catalogue_text.h"
-
-// Resources of a static library are registered explicitly, outside any namespace.
-static void InitStartPage()
-{
-    Q_INIT_RESOURCE(start_page);
-}
+#include "ui_home_frame.h"
 
 namespace velmora {
 
 namespace {
 
-const QString kPagePath = QStringLiteral("/velmora/start_page/start_page.html");
-const QString kStepKey = QStringLiteral("step");
+constexpr StartStep kSteps[]
+    = { StartStep::Profile, StartStep::Details, StartStep::Select, StartStep::Submit };
 
-struct StepName
-{
-    StartStep step;
-    const char16_t* id;
-};
-constexpr StepName kSteps[] = {
-    { StartStep::Profile, u"profile" },
-    { StartStep::Details, u"details" },
-    { StartStep::Select, u"select" },
-    { StartStep::Submit, u"submit" },
-};
-
-// A menu item's caption as a button's: no mnemonic marker, no padding.
+// A menu item's caption as a button's: the menu's mnemonic goes (the menu
+// keeps its shortcut), a literal "&" stays.
 QString ButtonCaption(QString text)
 {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(u'&');
-    text.replace(u'\x01', u'&');
+    text.replace(u'\x01', QStringLiteral("&&"));
     return text.trimmed();
+}
+
+QFont Scaled(QFont font, qreal factor, QFont::Weight weight)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    else
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    font.setWeight(weight);
+    return font;
+}
+
+// The style sheet's rules that hang on a property see its new value only
+// once the widget is polished again.
+void Repolish(QWidget* widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        child->style()->unpolish(child);
+        child->style()->polish(child);
+    }
+    widget->update();
 }
 
 } // namespace
 
-// The page takes no address but its own: a step's button is a link to the
-// page with "?step=" and the step's name, which becomes a command here.
-class StartWebPage final : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-    std::function<void(StartStep)> stepPressed;
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        // Back and forward would bring an old state back.
-        if (type == NavigationTypeBackForward || !isMainFrame || url.scheme() != QStringLiteral("qrc")
-            || url.path() != kPagePath)
-            return false;
-        const QString step = QUrlQuery(url).queryItemValue(kStepKey);
-        if (step.isEmpty())
-            return true;
-        for (const StepName& s : kSteps) {
-            if (step == QStringView(s.id) && stepPressed)
-                stepPressed(s.step);
-        }
-        return false;
-    }
-
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override
-    {
-    }
-};
-
 THomeFrame::THomeFrame(QWidget* parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::HomeFrame>())
 {
-    setObjectName(QStringLiteral("HomeFrame1"));
+    m_ui->setupUi(this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+
+    // Sizes follow the desktop's font rather than fixed pixels.
+    const QFont base = font();
+    m_ui->Heading->setFont(Scaled(base, 1.45, QFont::DemiBold));
+    m_ui->ProfileName->setFont(Scaled(base, 1.0, QFont::Bold));
+    for (StartStep step : kSteps) {
+        const StepParts parts = Parts(step);
+        parts.mark->setFont(Scaled(base, 1.0, QFont::DemiBold));
+        parts.title->setFont(Scaled(base, 1.0, QFont::DemiBold));
+        parts.hint->setFont(Scaled(base, 0.92, QFont::Normal));
+        connect(parts.button, &QPushButton::clicked, this,
+            [this, step] { QTimer::singleShot(0, this, [this, step] { emit stepRequested(step); }); });
+    }
+    m_ui->ProfileBox->setProperty("open", false);
+    m_ui->CountLabel->hide();
+    m_ui->SubmittedBar->hide();
 }
 
 THomeFrame::~THomeFrame() = default;
 
-void THomeFrame::hideEvent(QHideEvent* event)
+THomeFrame::StepParts THomeFrame::Parts(StartStep step) const
 {
-    QWidget::hideEvent(event);
-    // Out of sight behind a session, the page gives its renderer up (one
-    // browser process less while the user submits); it is loaded again when
-    // it shows. Not when the whole window goes: a discarded page would keep
-    // the program from ending.
-    if (!event->spontaneous()) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_page && isHidden() && window()->isVisible()
-                && m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
-                m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
-        });
+    switch (step) {
+    case StartStep::Profile:
+        return { m_ui->ProfileStep, m_ui->ProfileStepMark, m_ui->ProfileStepTitle, m_ui->ProfileStepHint,
+            m_ui->ProfileStepBtn };
+    case StartStep::Details:
+        return { m_ui->DetailsStep, m_ui->DetailsStepMark, m_ui->DetailsStepTitle, m_ui->DetailsStepHint,
+            m_ui->DetailsStepBtn };
+    case StartStep::Select:
+        return { m_ui->SelectStep, m_ui->SelectStepMark, m_ui->SelectStepTitle, m_ui->SelectStepHint,
+            m_ui->SelectStepBtn };
+    case StartStep::Submit:
+        break;
     }
+    return { m_ui->SubmitStep, m_ui->SubmitStepMark, m_ui->SubmitStepTitle, m_ui->SubmitStepHint,
+        m_ui->SubmitStepBtn };
 }
 
-void THomeFrame::showEvent(QShowEvent* event)
+QFrame* THomeFrame::StepRow(StartStep step) const
 {
-    QWidget::showEvent(event);
-    if (m_page && m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
-        m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    return Parts(step).row;
 }
 
-void THomeFrame::CreatePage()
+QPushButton* THomeFrame::StepButton(StartStep step) const
 {
-    if (m_view)
-        return;
-    static const bool registered = (InitStartPage(), true);
-    Q_UNUSED(registered);
-    m_view = new QWebEngineView(this);
-    m_view->setObjectName(QStringLiteral("StartPage"));
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_view->setAcceptDrops(false);
-    m_page = new StartWebPage(m_view);
-    m_page->setBackgroundColor(Qt::white);
-    m_page->stepPressed
-        = [this](StartStep step) { QTimer::singleShot(0, this, [this, step] { emit stepRequested(step); }); };
-    QWebEngineSettings* settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    m_view->setPage(m_page);
-    layout()->addWidget(m_view);
-    if (!m_shown.isEmpty())
-        m_page->setUrl(PageUrl());
+    return Parts(step).button;
 }
 
 void THomeFrame::SetTexts(const QString& section, const StartPageTexts& wording)
 {
-    // Read when the page is first drawn, after the window's first paint.
     m_section = section;
     m_wording = wording;
     m_doneText = QStringLiteral("Done");
@@ -181,33 +152,35 @@ void THomeFrame::ReadTexts()
         *text = read.value(QString::fromLatin1(key));
 }
 
-void THomeFrame::ShowState(const StartPageState& state)
+void THomeFrame::ShowState(const StartPageState& s)
 {
     ReadTexts();
-    const QJsonObject page = PageState(state);
-    if (page == m_shown)
-        return;
-    m_shown = page;
-    ++m_serial;
-    if (m_page)
-        m_page->setUrl(PageUrl());
-}
+    const StartPageTexts& w = m_wording;
+    m_ui->Heading->setText(w.heading);
 
-QJsonObject THomeFrame::PageState(const StartPageState& s) const
-{
     const bool open = !s.profileName.isEmpty();
+    m_ui->ProfileLabel->setText(open ? w.profileLabel : w.noProfile);
+    m_ui->ProfileName->setText(s.profileName);
+    m_ui->ProfileName->setVisible(open);
+    m_ui->CountLabel->setText(w.count.arg(s.submitted).arg(s.directories));
+    m_ui->CountLabel->setVisible(open);
+    m_ui->SubmittedBar->setRange(0, std::max(1, s.directories));
+    m_ui->SubmittedBar->setValue(std::clamp(s.submitted, 0, std::max(1, s.directories)));
+    m_ui->SubmittedBar->setVisible(open);
+    if (m_ui->ProfileBox->property("open").toBool() != open) {
+        m_ui->ProfileBox->setProperty("open", open);
+        Repolish(m_ui->ProfileBox);
+    }
+
     const bool done[]
         = { open, open && s.detailsFilled, open && s.directoriesChosen, open && s.sessionStarted };
-    const QString titles[]
-        = { m_wording.profileStep, m_wording.detailsStep, m_wording.selectStep, m_wording.submitStep };
-    const QString hints[] = { m_wording.profileHint, m_wording.detailsHint,
-        m_wording.selectHint.arg(s.directories), m_wording.submitHint };
+    const QString titles[] = { w.profileStep, w.detailsStep, w.selectStep, w.submitStep };
+    const QString hints[] = { w.profileHint, w.detailsHint, w.selectHint.arg(s.directories), w.submitHint };
     const QString buttons[] = { s.detailsCaption, s.detailsCaption, s.selectCaption, s.submitCaption };
     const bool enabled[] = { true, true, s.selectEnabled, s.submitEnabled };
-
-    QJsonArray steps;
     bool currentGiven = false;
     for (int i = 0; i < 4; ++i) {
+        const StepParts parts = Parts(kSteps[i]);
         QString state = QStringLiteral("todo");
         if (done[i]) {
             state = QStringLiteral("done");
@@ -215,44 +188,17 @@ QJsonObject THomeFrame::PageState(const StartPageState& s) const
             state = QStringLiteral("current");
             currentGiven = true;
         }
-        steps.append(QJsonObject {
-            { QStringLiteral("id"), QString::fromUtf16(kSteps[i].id) },
-            { QStringLiteral("number"), i + 1 },
-            { QStringLiteral("state"), state },
-            { QStringLiteral("title"), titles[i] },
-            { QStringLiteral("hint"), hints[i] },
-            { QStringLiteral("button"), ButtonCaption(buttons[i]) },
-            { QStringLiteral("enabled"), enabled[i] },
-        });
+        parts.mark->setText(done[i] ? QStringLiteral("\u2713") : QString::number(i + 1));
+        parts.mark->setToolTip(done[i] ? m_doneText : QString());
+        parts.title->setText(titles[i]);
+        parts.hint->setText(hints[i]);
+        parts.button->setText(ButtonCaption(buttons[i]));
+        parts.button->setEnabled(enabled[i]);
+        if (parts.row->property("state").toString() != state) {
+            parts.row->setProperty("state", state);
+            Repolish(parts.row);
+        }
     }
-    return QJsonObject {
-        { QStringLiteral("heading"), m_wording.heading },
-        { QStringLiteral("profileOpen"), open },
-        { QStringLiteral("profileLabel"), open ? m_wording.profileLabel : m_wording.noProfile },
-        { QStringLiteral("profileName"), s.profileName },
-        { QStringLiteral("count"), m_wording.count.arg(s.submitted).arg(s.directories) },
-        { QStringLiteral("submitted"), s.submitted },
-        { QStringLiteral("total"), s.directories },
-        { QStringLiteral("doneLabel"), m_doneText },
-        { QStringLiteral("steps"), steps },
-    };
-}
-
-QUrl THomeFrame::PageUrl() const
-{
-    QJsonObject page = m_shown;
-    page.insert(QStringLiteral("serial"), m_serial);
-    // The state travels in the fragment: a new one is a same-document
-    // navigation, so the page redraws without reloading and nothing is run
-    // in it from outside.
-    QUrl url;
-    url.setScheme(QStringLiteral("qrc"));
-    url.setPath(kPagePath);
-    url.setFragment(
-        QString::fromLatin1(QJsonDocument(page)
-                                .toJson(QJsonDocument::Compact)
-                                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
-    return url;
 }
 
 } // namespace velmora

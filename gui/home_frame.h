@@ -1,18 +1,22 @@
 // THomeFrame: the start page of the submission programs, a page of our own that leads through the four steps.
 #pragma once
 
-#include <QJsonObject>
+#include <memory>
+
 #include <QString>
-#include <QUrl>
 #include <QWidget>
 
 #include "submission/program_traits.h"
 
-class QWebEngineView;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace Ui {
+class HomeFrame;
+}
 
 namespace velmora {
-
-class StartWebPage;
 
 // The steps of a submission as the start page lists them.
 enum class StartStep { Profile, Details, Select, Submit };
@@ -34,11 +38,10 @@ struct StartPageState
     bool submitEnabled = false;
 };
 
-// The main window's start page: a page of our own from the resources, in the
-// catalogue's language, listing the four steps with a button each, the open
-// profile and how far its submission has come. Its browser is built after the
-// main window's first paint (CreatePage), so the window shows at once; until
-// then the frame is plain white, as the start page always was.
+// The main window's start page, in the catalogue's language: the four steps
+// as rows with a mark (done, current, to do), a title, a hint and a button,
+// the open profile and how far its submission has come. Plain widgets, so it
+// shows with the window's first paint and costs no browser process.
 class THomeFrame final : public QWidget
 {
     Q_OBJECT
@@ -48,39 +51,38 @@ public:
     ~THomeFrame() override;
 
     // The program's wording; the texts are read from the catalogue section
-    // (the program's main section), falling back to the wording's English.
+    // (the program's main section) when the page is next drawn, falling back
+    // to the wording's English.
     void SetTexts(const QString& section, const StartPageTexts& wording);
     void ShowState(const StartPageState& state);
-    void CreatePage();
 
-    // The page's browser, once built (tests read the page through it).
-    QWebEngineView* View() const { return m_view; }
-    // Number of the last state handed to the page; the page marks its body
-    // with the number it has drawn.
-    int Serial() const { return m_serial; }
+    // A step's row and its parts: the row's "state" property is "done",
+    // "current" or "todo".
+    QFrame* StepRow(StartStep step) const;
+    QPushButton* StepButton(StartStep step) const;
 
 signals:
-    // A step's button was pressed on the page (queued: the page's own event
-    // has ended before a modal window opens).
+    // A step's button was pressed (queued: the click has ended before a
+    // modal window opens).
     void stepRequested(velmora::StartStep step);
 
-protected:
-    void hideEvent(QHideEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
+    struct StepParts
+    {
+        QFrame* row;
+        QLabel* mark;
+        QLabel* title;
+        QLabel* hint;
+        QPushButton* button;
+    };
+    StepParts Parts(StartStep step) const;
     void ReadTexts();
-    QJsonObject PageState(const StartPageState& state) const;
-    QUrl PageUrl() const;
 
-    QWebEngineView* m_view = nullptr;
-    StartWebPage* m_page = nullptr;
+    std::unique_ptr<Ui::HomeFrame> m_ui;
     QString m_section;
     StartPageTexts m_wording;
     QString m_doneText = QStringLiteral("Done");
     bool m_textsRead = false;
-    QJsonObject m_shown; // what the page shows, or is about to
-    int m_serial = 0;
 };
 
 } // namespace velmora

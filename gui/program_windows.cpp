@@ -116,8 +116,8 @@ int RunSubmissionProgram(int argc, char** argv, SubmissionProgram& program)
         // Only the start bench asks for this; it measures the time to first paint.
         windows.MainWindow()->ReportFirstPaint(qEnvironmentVariableIsSet("VELMORA_REPORT_FIRST_PAINT"));
         windows.MainWindow()->show();
-        // The resume question waits for the start page: the first browser view
-        // rebuilds the window, which would then cover a box already open.
+        // The resume question waits until the window is on screen with its
+        // start page, so the box opens over it.
         QObject::connect(windows.MainWindow(), &SubmissionMainWindow::startPageReady, windows.MainWindow(),
             guarded([&windows] { windows.RestoreLastPlace(); }), Qt::SingleShotConnection);
         result = app.exec();

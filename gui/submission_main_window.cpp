@@ -22,7 +22,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QWebEngineView>
 
 #include "common/guarded.h"
 #include "common/own_settings.h"
@@ -569,7 +568,8 @@ void SubmissionMainWindow::ApplyCatalogue()
     m_shown = true;
     if (m_browserFrame)
         m_browserFrame->ApplyCatalogue();
-    RefreshStartPage();
+    // At once: the page is part of the window's first paint.
+    DrawStartPage();
 }
 
 void SubmissionMainWindow::resizeEvent(QResizeEvent* event)
@@ -597,22 +597,16 @@ void SubmissionMainWindow::paintEvent(QPaintEvent* event)
         return;
     m_painted = true;
     if (m_reportFirstPaint) {
-        // After this paint has reached the screen.
-        QTimer::singleShot(0, this, [] { PrintClock("first-paint"); });
+        // After this paint has reached the screen; the start page is drawn in it.
+        QTimer::singleShot(0, this, [] {
+            PrintClock("first-paint");
+            PrintClock("start-page");
+        });
     }
-    // The start page first, as it is on screen; then the session's browser.
+    // The session's browser once the window is on screen.
     QTimer::singleShot(0, this, [this] {
-        m_ui->HomeFrame1->CreatePage();
-        connect(
-            m_ui->HomeFrame1->View(), &QWebEngineView::loadFinished, this, [this] { emit startPageReady(); },
-            Qt::SingleShotConnection);
-        if (m_reportFirstPaint) {
-            connect(
-                m_ui->HomeFrame1->View(), &QWebEngineView::loadFinished, this,
-                [] { PrintClock("start-page"); }, Qt::SingleShotConnection);
-        }
-        RefreshStartPage();
-        QTimer::singleShot(0, this, [this] { BrowserFrame(); });
+        BrowserFrame();
+        emit startPageReady();
     });
 }
 
@@ -666,7 +660,7 @@ void SubmissionMainWindow::DrawStartPage()
     m_startPageDue = false;
     THomeFrame* home = m_ui->HomeFrame1;
     // A start page out of sight is drawn when it shows again.
-    if (!home->View() || m_ui->PageArea->currentWidget() != home)
+    if (m_ui->PageArea->currentWidget() != home)
         return;
     StartPageState state;
     state.profileName = m_program.ProfileName();

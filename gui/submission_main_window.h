@@ -109,8 +109,9 @@ signals:
     // The window is closing for good (the program ends): unsaved work is to
     // be written now.
     void closeAccepted();
-    // The start page has loaded for the first time. The window has then been
-    // rebuilt for its browser views, so a box opened from now on stays on top.
+    // The window has painted for the first time, with its start page, and
+    // the session's browser is built (hidden: it changes nothing on screen
+    // until a session shows it). A box opened from now on shows over the page.
     void startPageReady();
 
 protected:

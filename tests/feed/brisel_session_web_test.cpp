@@ -138,7 +138,7 @@ protected:
             result = v;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, 5000);
+        (void)QTest::qWaitFor([&] { return done; }, 5000);
         return result;
     }
     QString Field(const char* name) const

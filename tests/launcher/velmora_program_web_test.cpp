@@ -96,8 +96,7 @@ public:
     }
 
     // The window once it has kept its identity for a while: Qt makes a
-    // window anew when a browser view first shows in it (as the submission
-    // programs' start page does just after the first paint).
+    // window anew when a browser view first shows in it.
     std::optional<xcb_window_t> waitForSettledWindow(const QString& prefix, int ms)
     {
         QElapsedTimer clock;

@@ -136,7 +136,7 @@ protected:
     QJsonArray FilledControls(const QString& pad) const
     {
         QJsonArray controls;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 controls = ReadFormControlsAndWait(Frame()->Page(), 5000);
                 for (const auto& c : controls)
@@ -165,7 +165,7 @@ protected:
                 heading = v.toString();
                 done = true;
             });
-        QTest::qWaitFor([&] { return done; }, 5000);
+        (void)QTest::qWaitFor([&] { return done; }, 5000);
         return heading;
     }
 
@@ -210,7 +210,7 @@ TEST_F(CastrelTest, ProductThroughTheWizardFillsThePadAddressAndRecordsIntoTheCh
     EXPECT_EQ(Values(FilledControls(kToolPad)),
         (QStringList { u"email="_s + kToolPad, u"padurl="_s + kToolPad, u"notes="_s + kToolPad,
             u"url="_s + kToolPad, u"url=keep"_s, u"name=untouched"_s }));
-    test::SaveShot(Main(), u"castrel_session"_s);
+    test::SaveShot(Main(), u"castrel_main_session"_s);
 
     // Next records the site in the open product and fills the next page
     // before it returns (the run after the wait).

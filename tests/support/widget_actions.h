@@ -31,7 +31,7 @@ inline void ClickCheckBox(QAbstractItemView* view, int row)
 inline void WhileModal(const std::function<void()>& inside, const std::function<void()>& action)
 {
     QTimer::singleShot(0, [inside] {
-        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
         inside();
     });
     action();

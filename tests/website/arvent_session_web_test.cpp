@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include "common/data_folder.h"
@@ -111,7 +110,7 @@ protected:
                 heading = v.toString();
                 done = true;
             });
-        QTest::qWaitFor([&] { return done; }, 5000);
+        (void)QTest::qWaitFor([&] { return done; }, 5000);
         return heading;
     }
 
@@ -136,53 +135,29 @@ protected:
 
     void Tick(int row) const { test::ClickCheckBox(In<QTableView>(Select(), "DirectoryList"), row); }
 
-    // The value of a script run in the start page.
-    QVariant OnStartPage(const QString& script) const
+    // The start page once it has drawn what changed last (a change is drawn
+    // on the next turn of the loop).
+    const THomeFrame* Home() const
     {
-        QVariant result;
-        bool done = false;
-        Main()->HomeFrame()->View()->page()->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        (void)QTest::qWaitFor([&] { return done; }, 5000);
-        return result;
+        QCoreApplication::processEvents();
+        return Main()->HomeFrame();
     }
-
-    // Waits until the start page has drawn the last state it was given.
-    bool StartPageDrawn() const
-    {
-        QCoreApplication::processEvents(); // a change is drawn on the next turn of the loop
-        return QTest::qWaitFor(
-            [this] {
-                const THomeFrame* home = Main()->HomeFrame();
-                return home->View() && home->Serial() > 0
-                    && OnStartPage(QStringLiteral("document.body.dataset.drawn")).toString()
-                    == QString::number(home->Serial());
-            },
-            15000);
-    }
+    QString HomeText(const char* label) const { return In<QLabel>(Home(), label)->text(); }
 
     QString StepStates() const
     {
-        return OnStartPage(
-            QStringLiteral(
-                "Array.from(document.querySelectorAll('li')).map(li => li.dataset.state).join(',')"))
-            .toString();
+        QStringList states;
+        for (StartStep step :
+            { StartStep::Profile, StartStep::Details, StartStep::Select, StartStep::Submit })
+            states << Home()->StepRow(step)->property("state").toString();
+        return states.join(u',');
     }
 
-    // Presses a step's button with the mouse, as often as it takes the page
-    // to take input, until a modal window is open; `inside` then runs in it.
-    QWidget* PressStartButton(const QString& step, const std::function<void()>& inside) const
+    // Presses a step's button with the mouse until a modal window is open;
+    // `inside` then runs in it. Returns the modal window.
+    QWidget* PressStartButton(StartStep step, const std::function<void()>& inside) const
     {
-        const QVariantList centre
-            = OnStartPage(QStringLiteral("(() => { const r = document.querySelector("
-                                         "'li[data-step=\"%1\"] .button').getBoundingClientRect();"
-                                         " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                              .arg(step))
-                  .toList();
-        if (centre.size() != 2)
-            return nullptr;
+        QPushButton* button = Home()->StepButton(step);
         QWidget* modal = nullptr;
         QTimer poll;
         poll.setInterval(20);
@@ -193,11 +168,8 @@ protected:
             inside();
         });
         poll.start();
-        const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
-        for (int i = 0; i < 25 && !modal; ++i) {
-            QTest::mouseClick(Main()->HomeFrame()->View()->focusProxy(), Qt::LeftButton, {}, at);
-            (void)QTest::qWaitFor([&] { return modal != nullptr; }, 400);
-        }
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        (void)QTest::qWaitFor([&] { return modal != nullptr; }, 5000);
         (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
         return modal;
     }
@@ -337,7 +309,7 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(FrameLabel("CurrentDir"), QStringLiteral("Alpha Directory"));
     EXPECT_EQ(FrameLabel("PrText"), QStringLiteral("2/10"));
-    EXPECT_EQ(FrameLabel("PrLbl"), QStringLiteral("??/10"));
+    EXPECT_EQ(FrameLabel("PrLbl"), QStringLiteral("\?\?/10"));
 
     In<QPushButton>(Frame(), "NextBtn")->click();
     EXPECT_EQ(FrameLabel("CurrentDir"), QStringLiteral("Gamma Directory"));
@@ -385,57 +357,48 @@ TEST_F(MainWindowTest, WizardFromProfileToRecordedSession)
 // buttons do what the menu items do.
 TEST_F(MainWindowTest, StartPageFollowsTheSteps)
 {
-    ASSERT_TRUE(StartPageDrawn());
     EXPECT_EQ(StepStates(), QStringLiteral("current,todo,todo,todo"));
-    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('profile-label').textContent")).toString(),
-        QStringLiteral("No website profile is open yet."));
-    EXPECT_EQ(OnStartPage(QStringLiteral(
-                              "document.querySelector('li[data-step=select] .button').hasAttribute('href')"))
-                  .toBool(),
-        false)
+    EXPECT_EQ(HomeText("ProfileLabel"), QStringLiteral("No website profile is open yet."));
+    EXPECT_FALSE(In<QLabel>(Home(), "CountLabel")->isVisible());
+    EXPECT_FALSE(Home()->StepButton(StartStep::Select)->isEnabled())
         << "Select Directories is off without a profile";
 
-    // A profile opened, with its details, and a record from an earlier session.
+    // A profile opened, with its details, and a record from an earlier
+    // session. Its name is shown as it is, never as markup.
     CreateProfile(QStringLiteral("Shop &amp; Co"));
     MarkDirectorySubmitted(
         m_data.file(QStringLiteral("arvent/Shop &amp; Co.vlm")), QStringLiteral("Beta Directory"));
     Details()->close();
-    ASSERT_TRUE(StartPageDrawn());
     EXPECT_EQ(StepStates(), QStringLiteral("done,done,current,todo"));
-    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('profile-name').textContent")).toString(),
-        QStringLiteral("Shop &amp; Co"));
-    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('count').textContent")).toString(),
-        QStringLiteral("Submitted to 1 of 4 directories"));
-    EXPECT_EQ(
-        OnStartPage(QStringLiteral("document.querySelector('li[data-step=select] .button').textContent"))
-            .toString(),
-        QStringLiteral("Select Directories"));
+    EXPECT_EQ(HomeText("ProfileName"), QStringLiteral("Shop &amp; Co"));
+    EXPECT_EQ(In<QLabel>(Home(), "ProfileName")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(HomeText("CountLabel"), QStringLiteral("Submitted to 1 of 4 directories"));
+    const auto* bar = In<QProgressBar>(Home(), "SubmittedBar");
+    EXPECT_EQ(std::pair(bar->value(), bar->maximum()), std::pair(1, 4));
+    EXPECT_EQ(Home()->StepButton(StartStep::Select)->text(), QStringLiteral("Select Directories"));
+    EXPECT_TRUE(Home()->StepButton(StartStep::Select)->isEnabled());
+    EXPECT_FALSE(Home()->StepButton(StartStep::Submit)->isEnabled());
     test::SaveShot(Main(), QStringLiteral("arvent_start_page_profile"));
 
     // Its Select Directories button opens the selection window, as the menu item does.
-    QWidget* modal = PressStartButton(QStringLiteral("select"), [this] {
+    QWidget* modal = PressStartButton(StartStep::Select, [this] {
         Tick(0);
         Tick(2);
         In<QPushButton>(Select(), "NextBtn")->click();
     });
     EXPECT_EQ(modal, Select());
     ASSERT_TRUE(Main()->SessionShown());
-    // Behind the session the start page gives its renderer up.
-    EXPECT_TRUE(QTest::qWaitFor([this] {
-        return Main()->HomeFrame()->View()->page()->lifecycleState()
-            == QWebEnginePage::LifecycleState::Discarded;
-    }));
     ASSERT_TRUE(WaitIdle());
     In<QPushButton>(Frame(), "NextBtn")->click(); // Alpha is recorded
 
     Tool("HomeTB")->click();
-    ASSERT_TRUE(StartPageDrawn());
     EXPECT_EQ(StepStates(), QStringLiteral("done,done,done,done"));
-    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('count').textContent")).toString(),
-        QStringLiteral("Submitted to 2 of 4 directories"));
+    EXPECT_EQ(HomeText("CountLabel"), QStringLiteral("Submitted to 2 of 4 directories"));
+    EXPECT_EQ(bar->value(), 2);
+    test::SaveShot(Main(), QStringLiteral("arvent_start_page_done"));
 
     // The details button opens the details window.
-    EXPECT_EQ(PressStartButton(QStringLiteral("details"), [this] { Details()->reject(); }), Details());
+    EXPECT_EQ(PressStartButton(StartStep::Details, [this] { Details()->reject(); }), Details());
 }
 
 TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
@@ -453,9 +416,7 @@ TEST_F(MainWindowTest, ChosenLanguageAppliesWhenShown)
         QStringLiteral("Selectează toate directoarele netrimise"));
     test::SaveShot(Select(), QStringLiteral("select_directories_romanian"));
     // The start page speaks the catalogue's language too.
-    ASSERT_TRUE(StartPageDrawn());
-    EXPECT_EQ(OnStartPage(QStringLiteral("document.getElementById('heading').textContent")).toString(),
-        QStringLiteral("Trimite site-ul în directoare web, în patru pași"));
+    EXPECT_EQ(HomeText("Heading"), QStringLiteral("Trimite site-ul în directoare web, în patru pași"));
     Select()->reject();
     QCoreApplication::processEvents();
     test::SaveShot(Main(), QStringLiteral("arvent_main_home_romanian"));
@@ -625,7 +586,7 @@ TEST_F(MainWindowTest, QuittingMidSessionAsksAndTheNextStartOffersToResume)
     EXPECT_EQ(FrameLabel("SessionPosition"), QStringLiteral("2 of 3"));
     EXPECT_EQ(Main()->size(), QSize(1000, 640));
     EXPECT_EQ(Select()->size(), QSize(1000, 600));
-    EXPECT_EQ(FrameLabel("PrLbl"), QStringLiteral("??/10"));
+    EXPECT_EQ(FrameLabel("PrLbl"), QStringLiteral("\?\?/10"));
     ASSERT_TRUE(WaitIdle());
     // The page is filled from the reopened profile once it has loaded.
     EXPECT_TRUE(PageTitleBecomes(QStringLiteral("Best Shop")));
