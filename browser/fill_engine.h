@@ -24,7 +24,8 @@ struct FillElement
     QString name;
     QString id;
     int form = -1; // position among the page's forms, -1 outside any form
-    int nth = -1; // FillByName: position among the elements of that name
+    int nth = -1; // FillByName: position among the elements of that name (the fields of that name with smart
+                  // fill on)
 };
 
 struct FillStepResult

@@ -218,23 +218,42 @@
     // What the steps look up is read from the page once and read again only
     // when the page's tree or a name attribute changed since: filling does
     // neither, but a page listener woken by our events may. This spares a
-    // walk of the whole document per step on large pages.
+    // walk of the whole document per step on large pages. With smart fill
+    // on, the page's markup is read once for both passes, so any change
+    // counts.
     const watcher = new Watcher(() => {});
-    apply(observe, watcher, [doc, { subtree: true, childList: true, attributes: true,
-                                    attributeFilter: ['name'] }]);
+    apply(observe, watcher, [doc, request.smart
+        ? { subtree: true, childList: true, attributes: true, characterData: true }
+        : { subtree: true, childList: true, attributes: true, attributeFilter: ['name'] }]);
     let named = null;     // name -> elements bearing it, in document order
     let textAreas = null; // [{ el, name }] in document order
+    let scan;             // the page's markup as scanPage read it; undefined: not read yet
     function forgetIfChanged() {
         if (apply(takeRecords, watcher, []).length !== 0) {
             named = null;
             textAreas = null;
             formNumbers = null;
+            scan = undefined;
         }
     }
+    function currentScan() {
+        forgetIfChanged();
+        if (scan === undefined)
+            scan = scanPage();
+        return scan;
+    }
 
-    // The same elements, in the same order, as the elements-by-name query.
+    // The elements the elements-by-name query gives, in the same order: of
+    // the whole document, or with smart fill on, the controls of the scan.
+    const wantedNames = new Set();
+    for (let i = 0; i < request.steps.length; i++)
+        if (request.steps[i].primitive === 'FillByName')
+            wantedNames.add(String(request.steps[i].name));
     function currentNamed() {
         forgetIfChanged();
+        if (named !== null)
+            return named;
+        named = request.smart ? scannedNames(currentScan()) : null;
         if (named !== null)
             return named;
         named = new Map();
@@ -252,6 +271,30 @@
                 named.set(name, [el]);
         }
         return named;
+    }
+    // Only the names the steps ask for, and elements only for those.
+    const nameValues = /\s(?:name="([^"]*)"|[^\s="\u0002]+(?:="[^"]*")?)/g;
+    function scannedNames(scanned) {
+        if (scanned === null)
+            return null;
+        const names = scanned.attrs.join('\u0002').replace(nameValues, '$1').split('\u0002');
+        if (names.length !== scanned.tags.length)
+            return null;
+        const found = new Map();
+        for (let i = 0; i < names.length; i++) {
+            const name = unescape(names[i]);
+            if (!wantedNames.has(name))
+                continue;
+            const el = scannedElement(scanned, i);
+            if (el === null)
+                return null;
+            const list = found.get(name);
+            if (list)
+                push(list, el);
+            else
+                found.set(name, [el]);
+        }
+        return found;
     }
 
     function currentTextAreas() {
@@ -323,7 +366,16 @@
     const styleOf = getter(HTMLElement.prototype, 'style');
     const setStyle = CSSStyleDeclaration.prototype.setProperty;
     const attr = (el, name) => apply(attribute, el, [name]);
-    const clip = (text) => (text.length > 80 ? text.slice(0, 80) : text);
+    // At most 80 characters, cut where a word ends: half a word reads as
+    // another ("mailing" cut to "mail"). Chinese has no word gaps to cut at.
+    const wordTail = /(?:(?![\u3400-\u9fff])[\p{L}\p{N}\p{M}])+$/u;
+    const inWord = /^(?![\u3400-\u9fff])[\p{L}\p{N}\p{M}]/u;
+    const clip = (text) => {
+        if (text.length <= 80)
+            return text;
+        const cut = text.slice(0, 80);
+        return inWord.test(text.slice(80, 81)) ? cut.replace(wordTail, '') : cut;
+    };
 
     // Lower case, accents folded, words split on case changes and marks;
     // Chinese characters stay, matched as substrings.
@@ -349,18 +401,23 @@
     // lists cover the languages of the shipped databases.
     const W = (list) => new RegExp(' (?:' + list + ') ');
     // The words a match of W(list) can begin with: each alternative's first
-    // word, or each first word of a leading (?:...) group. Null when some
-    // alternative starts otherwise; the rule is then always tried.
+    // word, or each first word of a leading (?:...) group; with each, the
+    // alternatives that begin with it. Null when some alternative starts
+    // otherwise; the rule is then always tried whole.
     function firstTokens(source) {
         const body = source.slice(4, -2); // ' (?:' ... ') '
-        const out = new Set();
-        const take = (alternatives, tail) => {
-            for (const alternative of alternatives) {
-                const word = /^[a-z0-9]+/.exec(alternative);
-                const next = word ? alternative.charAt(word[0].length) || tail : '';
+        const out = new Map();
+        const take = (words, tail, alternative) => {
+            for (const text of words) {
+                const word = /^[a-z0-9]+/.exec(text);
+                const next = word ? text.charAt(word[0].length) || tail : '';
                 if (!word || next !== ' ')
                     return false;
-                out.add(word[0]);
+                const list = out.get(word[0]);
+                if (list)
+                    list.add(alternative);
+                else
+                    out.set(word[0], new Set([alternative]));
             }
             return true;
         };
@@ -369,9 +426,9 @@
                 const close = closing(alternative, 0);
                 if (close < 0 || !spaceAfter(alternative.slice(close + 1)))
                     return null;
-                if (!take(topLevel(alternative.slice(3, close)), ' '))
+                if (!take(topLevel(alternative.slice(3, close)), ' ', alternative))
                     return null;
-            } else if (!take([alternative], ' ')) {
+            } else if (!take([alternative], ' ', alternative)) {
                 return null;
             }
         }
@@ -516,6 +573,38 @@
     const hanChar = /[\u3400-\u9fff]/;
     let firstWords = null; // word -> bit mask of the rules, made when first needed
     let anyFirst = 0; // rules whose first word could not be listed
+    let firstWordScan = null; // finds those words in a longer text
+    // A whole rule is a long pattern that takes milliseconds to compile on
+    // each page; a text is tried against the phrases of its own words only.
+    const phrasesByFirst = new Map(); // rule + ' ' + word -> alternatives
+    const phrasePatterns = new Map(); // the same key -> how to look for them
+    function ruleMatches(i, list, t) {
+        if ((anyFirst >> i) & 1)
+            return rules[i][1].test(t);
+        for (let w = 0; w < list.length; w++) {
+            const word = list[w];
+            if (!(((firstWords.get(word) || 0) >> i) & 1))
+                continue;
+            const key = i + ' ' + word;
+            let phrases = phrasePatterns.get(key);
+            if (phrases === undefined) {
+                // Plain phrases are looked for as they are; a regular
+                // expression is compiled only for those that need one.
+                const all = Array.from(phrasesByFirst.get(key));
+                const plain = all.filter((phrase) => /^[a-z0-9 ]+$/.test(phrase));
+                const other = all.filter((phrase) => !/^[a-z0-9 ]+$/.test(phrase));
+                phrases = { plain: plain.map((phrase) => ' ' + phrase + ' '),
+                            pattern: other.length ? new RegExp(' (?:' + other.join('|') + ') ') : null };
+                phrasePatterns.set(key, phrases);
+            }
+            for (let p = 0; p < phrases.plain.length; p++)
+                if (t.indexOf(phrases.plain[p]) >= 0)
+                    return true;
+            if (phrases.pattern !== null && phrases.pattern.test(t))
+                return true;
+        }
+        return false;
+    }
     function learnFirstWords() {
         firstWords = new Map();
         for (let i = 0; i < rules.length; i++) {
@@ -524,9 +613,14 @@
                 anyFirst |= 1 << i;
                 continue;
             }
-            for (const word of starts)
+            for (const [word, alternatives] of starts) {
                 firstWords.set(word, (firstWords.get(word) || 0) | (1 << i));
+                phrasesByFirst.set(i + ' ' + word, alternatives);
+            }
         }
+        const longestFirst = Array.from(firstWords.keys()).sort((a, b) => b.length - a.length);
+        firstWordScan = new RegExp('(?<![a-z0-9\\u3400-\\u9fff])(?:' + longestFirst.join('|')
+            + ')(?![a-z0-9\\u3400-\\u9fff])', 'g');
     }
     const textMeanings = new Map();
     function meaningOf(text) {
@@ -566,13 +660,17 @@
     function meaningOfWords(t) {
         if (t.length <= 2)
             return null;
-        const han = hanChar.test(t);
-        const mask = han ? -1 : firstRules(t.split(' '));
-        for (let i = 0; i < rules.length; i++) {
-            const rule = rules[i];
-            if (((mask >> i) & 1 && rule[1].test(t)) || (han && rule[2].test(t)))
-                return rule[0];
+        if (hanChar.test(t)) {
+            for (let i = 0; i < rules.length; i++)
+                if (rules[i][1].test(t) || rules[i][2].test(t))
+                    return rules[i][0];
+            return null;
         }
+        const list = t.split(' ');
+        const mask = firstRules(list);
+        for (let i = 0; i < rules.length; i++)
+            if ((mask >> i) & 1 && ruleMatches(i, list, t))
+                return rules[i][0];
         return null;
     }
 
@@ -729,6 +827,51 @@
         }
         return map;
     }
+    // The first label[for] of that id in the root. In the document, the scan
+    // knows which one it is; the DOM hands over that one element only.
+    function labelFor(root, id) {
+        if (root === doc && !smart.everyField) {
+            forgetIfChanged();
+            const found = scan ? scannedLabel(scan, id) : undefined;
+            if (found !== undefined)
+                return found;
+        }
+        if (!labelsFor)
+            labelsFor = new Map();
+        let map = labelsFor.get(root);
+        if (!map) {
+            map = labelMap(root);
+            labelsFor.set(root, map);
+        }
+        return map.get(id);
+    }
+    // Undefined when the DOM's labels are not the ones the scan read.
+    function scannedLabel(scanned, id) {
+        if (scanned.labelsByFor === undefined) {
+            const map = new Map();
+            let count = 0;
+            for (let i = 0; i < scanned.labelAttrs.length; i++) {
+                const m = attributePatterns.for.exec(scanned.labelAttrs[i]);
+                if (m === null)
+                    continue;
+                const target = unescape(m[1]);
+                if (target && !map.has(target))
+                    map.set(target, count);
+                count++;
+            }
+            scanned.labelsByFor = map;
+            scanned.labelList = apply(selectAll, doc, ['label[for]']);
+            if (apply(nodeListLength, scanned.labelList, []) !== count)
+                scanned.labelsByFor = null;
+        }
+        if (scanned.labelsByFor === null)
+            return undefined;
+        const k = scanned.labelsByFor.get(id);
+        if (k === undefined)
+            return null;
+        const label = apply(nodeListItem, scanned.labelList, [k]);
+        return attr(label, 'for') === id ? label : undefined;
+    }
     function labelled(el) {
         const aria = attr(el, 'aria-label');
         if (aria && aria.trim())
@@ -749,14 +892,7 @@
         }
         const id = attr(el, 'id');
         if (id) {
-            if (!labelsFor)
-                labelsFor = new Map();
-            let map = labelsFor.get(root);
-            if (!map) {
-                map = labelMap(root);
-                labelsFor.set(root, map);
-            }
-            const label = map.get(id);
+            const label = labelFor(root, id);
             if (label) {
                 const text = (apply(textOf, label, []) || '').trim();
                 if (text)
@@ -777,12 +913,15 @@
     const controlTags = { INPUT: 1, SELECT: 1, TEXTAREA: 1, BUTTON: 1 };
     function nearbyText(el) {
         const cell = apply(closest, el, ['td,th,dd']);
-        if (cell) {
+        // Earlier cells name the first control of a cell only.
+        if (cell && apply(elementSelect, cell, ['input,select,textarea']) === el) {
             const tag = upper(apply(tagOf, cell, []));
             let node = apply(previousOf, cell, []);
             for (let hops = 0; node && hops < 4; hops++, node = apply(previousOf, node, [])) {
                 if (apply(nodeTypeOf, node, []) !== 1)
                     continue;
+                if (apply(elementSelect, node, ['input,select,textarea']))
+                    break;
                 const text = (apply(textOf, node, []) || '').trim();
                 if (text)
                     return clip(text);
@@ -873,34 +1012,276 @@
 
     const fillableTypes = { 'text': 1, 'email': 1, 'url': 1, 'tel': 1, '': 1 };
 
-    // Per form, from one look at every collected control: its text fields
-    // and whether it holds a password or search field. A form's controls
-    // live in its own tree, so the collected ones are all of them.
-    let formFacts = null;
-    let largestForm = 0;
-    function learnForms(controls, kinds, types, forms) {
-        formFacts = new Map();
-        for (let i = 0; i < controls.length; i++) {
-            const form = forms[i];
-            if (!form)
+    // ---- One read of the whole page -----------------------------------
+    // On a large page, reading each field through the DOM costs far more
+    // than serializing the page once and reading the markup. With smart fill
+    // on, one scan of it gives the fixed steps their fields by name, and the
+    // smart pass the fields whose signals may hold a listed word: in an
+    // attribute the pass reads, in a label of theirs, or in the text since
+    // the previous control, the only place their nearby text can come from.
+    // Every other field would come out of the pass without a meaning. A page
+    // the scan cannot vouch for (open shadow roots, markup it cannot follow,
+    // another count of controls than the DOM's) is read field by field.
+    const innerHtmlWithShadows = Element.prototype.getInnerHTML; // missing in newer engines
+    const outerHtmlOf = getter(Element.prototype, 'outerHTML');
+    const rootElementOf = getter(Document.prototype, 'documentElement');
+    const rawTextTags = { script: 1, style: 1, xmp: 1, iframe: 1, noembed: 1, noframes: 1, noscript: 1 };
+    const markupScan = new RegExp('<(input|textarea|select|label|template|plaintext|'
+        + Object.keys(rawTextTags).join('|') + ')(?=[\\s>/])([^>"]*(?:"[^"]*"[^>"]*)*)>|</label>|<!--', 'g');
+    const tagMark = /<[^>]*>/g;
+    // Attributes that decide on their own become \u0003, a word that is kept;
+    // of the others, only the values the pass reads as text stay.
+    const strongAttributes = /\s(?:autocomplete="\s*[^"\s][^"]*"|aria-labelledby(?:="[^"]*")?|type="(?:email|url|tel)")/gi;
+    const readValues = /\s(?:(?:name|id|placeholder|aria-label)="([^"]*)"|[^\s="\u0002\u0003]+(?:="[^"]*")?)/g;
+    const unescape = (text) => (text.indexOf('&') < 0 ? text : text.replace(/&(?:quot|amp|nbsp|lt|gt);/g,
+        (e) => ({ '&quot;': '"', '&amp;': '&', '&nbsp;': '\u00a0', '&lt;': '<', '&gt;': '>' })[e]));
+
+    // Which pieces may hold a listed word. A tag in markup is a \u0001: a
+    // text the pass reads is one node's text or an element's, whose words
+    // may run across tags, so every run of pieces of such a word is tried.
+    const joinedWord = /[a-z0-9\u3400-\u9fff]+(?:\u0001+[a-z0-9\u3400-\u9fff]+)+/g;
+    const hanRun = /[\u3400-\u9fff]+/g;
+    const strongMark = /\u0003/g;
+    function likelyPieces(pieces, markup, names) {
+        if (firstWords === null)
+            learnFirstWords();
+        const out = new Uint8Array(pieces.length);
+        if (anyFirst !== 0)
+            return out.fill(1);
+        let text = pieces.join('\u0002');
+        if (markup)
+            text = text.replace(tagMark, '\u0001');
+        if (names)
+            text = text.replace(strongAttributes, '\u0003').replace(readValues, ' $1 ')
+                       .replace(/([a-z0-9])([A-Z])/g, '$1 $2').replace(/([A-Z]+)([A-Z][a-z])/g, '$1 $2');
+        text = text.toLowerCase();
+        const wide = /[^\x00-\x7f]/.test(text);
+        if (wide)
+            text = text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').replace(/ß/g, 'ss').replace(/ł/g, 'l')
+                       .replace(/ø/g, 'o');
+        const hits = [];
+        for (const pattern of [firstWordScan, wide ? hanRun : null, names ? strongMark : null]) {
+            if (pattern === null)
                 continue;
-            let facts = formFacts.get(form);
-            if (!facts) {
-                facts = { fields: 0, first: null, password: false, search: false };
-                formFacts.set(form, facts);
+            pattern.lastIndex = 0;
+            for (let m = pattern.exec(text); m !== null; m = pattern.exec(text))
+                hits.push(m.index);
+        }
+        if (markup) {
+            joinedWord.lastIndex = 0;
+            for (let m = joinedWord.exec(text); m !== null; m = joinedWord.exec(text))
+                if (joinedMayMean(m[0].split(/\u0001+/)))
+                    hits.push(m.index);
+        }
+        hits.sort((a, b) => a - b);
+        let at = 0, from = 0;
+        for (let h = 0; h < hits.length; h++) {
+            for (let next = text.indexOf('\u0002', from); next !== -1 && next < hits[h];
+                 next = text.indexOf('\u0002', from)) {
+                at++;
+                from = next + 1;
             }
-            const type = types[i];
-            facts.password = facts.password || type === 'password';
-            facts.search = facts.search || type === 'search';
-            if (kinds[i] === TextAreaType || fillableTypes[type]) {
-                if (facts.fields++ === 0)
-                    facts.first = controls[i];
+            out[at] = 1;
+        }
+        return out;
+    }
+    // Words of two pieces or more; single pieces were looked up already.
+    function joinedMayMean(parts) {
+        for (let i = 0; i < parts.length; i++) {
+            let joined = parts[i];
+            for (let j = i + 1; j < parts.length; j++) {
+                joined += parts[j];
+                if (firstWords.has(joined))
+                    return true;
             }
         }
-        // A lone field counts against the forms of the document only.
-        for (const [form, facts] of formFacts)
-            if (facts.fields > largestForm && apply(rootOf, form, []) === doc)
-                largestForm = facts.fields;
+        return false;
+    }
+
+    // The page's controls as the markup has them, in document order, or
+    // null. Their elements come from one query and are checked on use.
+    function scanPage() {
+        const root = apply(rootElementOf, doc, []);
+        if (!root || apply(contentTypeOf, doc, []) !== 'text/html')
+            return null;
+        let html;
+        if (typeof innerHtmlWithShadows === 'function') {
+            html = apply(innerHtmlWithShadows, root, [{ includeShadowRoots: true }]);
+        } else {
+            if (hasShadowHost())
+                return null;
+            html = apply(outerHtmlOf, root, []);
+        }
+        // An attribute value holding "<" would read as a tag.
+        if (/="[^"]*</.test(html))
+            return null;
+        const tags = [], attrs = [], windows = [], rawBefore = [], inLabel = [];
+        const labelTexts = [], labelAttrs = [], rawLabels = [];
+        const openIds = [], openFrom = []; // labels not closed yet
+        let since = 0; // where the text since the previous control begins
+        let raw = false;
+        markupScan.lastIndex = 0;
+        for (let m = markupScan.exec(html); m !== null; m = markupScan.exec(html)) {
+            const tag = m[1];
+            const end = markupScan.lastIndex;
+            if (tag === undefined) {
+                if (m[0] === '<!--') {
+                    const close = html.indexOf('-->', end);
+                    if (close < 0)
+                        return null;
+                    markupScan.lastIndex = close + 3;
+                } else { // </label>
+                    if (openIds.length === 0)
+                        return null;
+                    labelTexts[openIds.pop()] = html.slice(openFrom.pop(), m.index);
+                }
+                continue;
+            }
+            if (rawTextTags[tag] === 1 || tag === 'plaintext') {
+                const close = tag === 'plaintext' ? -1 : html.indexOf('</' + tag, end);
+                if (close < 0)
+                    return null;
+                markupScan.lastIndex = close;
+                raw = true;
+                for (let i = 0; i < openIds.length; i++)
+                    rawLabels[openIds[i]] = 1;
+                continue;
+            }
+            if (tag === 'template') {
+                // Inert content: neither in the DOM's queries nor in any text.
+                if (/\sshadowroot=/.test(m[2]))
+                    return null;
+                const nested = /<template[\s>]|<\/template>/g;
+                nested.lastIndex = end;
+                let depth = 1;
+                for (let n = nested.exec(html); depth > 0 && n !== null; n = depth > 0 ? nested.exec(html) : null)
+                    depth += n[0] === '</template>' ? -1 : 1;
+                if (depth > 0)
+                    return null;
+                markupScan.lastIndex = nested.lastIndex;
+                continue;
+            }
+            if (tag === 'label') {
+                openIds.push(labelTexts.length);
+                openFrom.push(end);
+                labelTexts.push('');
+                labelAttrs.push(m[2]);
+                continue;
+            }
+            let after = end;
+            if (tag !== 'input') {
+                const close = html.indexOf('</' + tag + '>', end);
+                if (close < 0)
+                    return null;
+                after = close + tag.length + 3;
+                markupScan.lastIndex = after;
+            }
+            tags.push(tag);
+            attrs.push(m[2]);
+            windows.push(html.slice(since, m.index));
+            rawBefore.push(raw);
+            inLabel.push(openIds.length ? openIds[openIds.length - 1] : -1);
+            since = after;
+            raw = false;
+        }
+        if (openIds.length)
+            return null;
+        const list = apply(selectAll, doc, ['input,select,textarea']);
+        if (apply(nodeListLength, list, []) !== tags.length)
+            return null;
+        return { list: list, tags: tags, attrs: attrs, windows: windows, rawBefore: rawBefore,
+                 inLabel: inLabel, labelTexts: labelTexts, labelAttrs: labelAttrs, rawLabels: rawLabels };
+    }
+    const attributePatterns = { name: /\sname="([^"]*)"/, id: /\sid="([^"]*)"/, for: /\sfor="([^"]*)"/ };
+    const attributeValue = (attributes, name) => {
+        const m = attributePatterns[name].exec(attributes);
+        return m === null ? null : unescape(m[1]);
+    };
+    // The scanned control's element, or null when the DOM has another there.
+    function scannedElement(scan, i) {
+        const el = apply(nodeListItem, scan.list, [i]);
+        if (apply(tagOf, el, []).toLowerCase() !== scan.tags[i]
+            || attr(el, 'name') !== attributeValue(scan.attrs[i], 'name'))
+            return null;
+        return el;
+    }
+
+    // The text fields of the scan that may mean something, in document
+    // order; null when an element is not the one the markup showed.
+    function likelyControls(scan) {
+        const count = scan.tags.length;
+        const byText = likelyPieces(scan.windows, true, false);
+        const byAttributes = likelyPieces(scan.attrs, false, true);
+        const byLabel = likelyPieces(scan.labelTexts, true, false);
+        const labelledIds = new Set();
+        for (let l = 0; l < byLabel.length; l++) {
+            if (scan.rawLabels[l] === 1)
+                byLabel[l] = 1;
+            const target = byLabel[l] === 1 ? attributeValue(scan.labelAttrs[l], 'for') : null;
+            if (target !== null)
+                labelledIds.add(target);
+        }
+        const out = [];
+        for (let i = 0; i < count; i++) {
+            if (scan.tags[i] === 'select')
+                continue;
+            const label = scan.inLabel[i];
+            let likely = byText[i] === 1 || byAttributes[i] === 1 || scan.rawBefore[i] || (label >= 0 && byLabel[label] === 1);
+            if (!likely && labelledIds.size !== 0) {
+                const id = attributeValue(scan.attrs[i], 'id');
+                likely = id !== null && labelledIds.has(id);
+            }
+            if (!likely)
+                continue;
+            const el = scannedElement(scan, i);
+            if (el === null)
+                return null;
+            if (el instanceof InputType || el instanceof TextAreaType)
+                push(out, el);
+        }
+        return out;
+    }
+
+    // Per form, looked up when a field of it is weighed: its text fields
+    // and whether it holds a password or search field. A form's controls
+    // live in its own tree, so its elements are the collected ones (less
+    // image buttons, which change none of this).
+    const formFacts = new Map();
+    function factsOf(form) {
+        let facts = formFacts.get(form);
+        if (facts)
+            return facts;
+        facts = { fields: 0, first: null, password: false, search: false };
+        const list = apply(elementsOf, form, []);
+        const n = apply(lengthOf, list, []);
+        for (let i = 0; i < n; i++) {
+            const el = apply(itemOf, list, [i]);
+            const kind = el instanceof InputType ? InputType : el instanceof TextAreaType ? TextAreaType : null;
+            if (!kind)
+                continue;
+            const type = String(apply(typeOf.get(kind), el, [])).toLowerCase();
+            facts.password = facts.password || type === 'password';
+            facts.search = facts.search || type === 'search';
+            if (kind === TextAreaType || fillableTypes[type]) {
+                if (facts.fields++ === 0)
+                    facts.first = el;
+            }
+        }
+        formFacts.set(form, facts);
+        return facts;
+    }
+    // Whether a form of the document (not of a shadow tree) has two text
+    // fields or more; asked only when a lone-field form is met.
+    let largerForm = null;
+    function hasLargerForm() {
+        if (largerForm === null) {
+            largerForm = false;
+            const forms = apply(formsOf, doc, []);
+            const count = apply(lengthOf, forms, []);
+            for (let i = 0; i < count && !largerForm; i++)
+                largerForm = factsOf(apply(itemOf, forms, [i])).fields >= 2;
+        }
+        return largerForm;
     }
 
     // Forms a person would not fill from the profile: login and search
@@ -910,7 +1291,7 @@
             return null;
         if (attr(form, 'role') === 'search')
             return 'search form';
-        const own = formFacts.get(form) || { fields: 0, first: null, password: false, search: false };
+        const own = factsOf(form);
         if (own.password)
             return 'login form';
         if (own.search)
@@ -919,7 +1300,7 @@
             const name = (attr(own.first, 'name') || '').toLowerCase();
             if (name === 'q' || name === 's' || name === 'query' || name === 'search' || name === 'k')
                 return 'search form';
-            if (largestForm >= 2)
+            if (hasLargerForm())
                 return 'lone field beside a larger form';
         }
         return null;
@@ -932,34 +1313,27 @@
             spent[key] = (spent[key] || 0) + (t - mark);
             mark = t;
         };
-        const controls = collectControls();
+        const scanned = smart.everyField ? null : currentScan();
+        const quick = scanned ? likelyControls(scanned) : null;
+        const controls = quick || collectControls();
+        trace.smartLooked = { fields: controls.length, scanned: quick !== null };
         lap('smart:collect');
         const formState = new Map();
         const decided = [];
-        const count = controls.length;
-        const kinds = new Array(count), types = new Array(count), forms = new Array(count);
-        for (let i = 0; i < count; i++) {
+        for (let i = 0; i < controls.length; i++) {
             const el = controls[i];
-            const kind = kindOf(el);
-            kinds[i] = kind;
-            types[i] = String(apply(typeOf.get(kind), el, [])).toLowerCase();
-            forms[i] = apply(formOf.get(kind), el, []);
-        }
-        learnForms(controls, kinds, types, forms);
-        lap('smart:forms');
-        for (let i = 0; i < count; i++) {
-            const el = controls[i];
-            const kind = kinds[i];
-            const form = forms[i];
             if (touched.has(el))
                 continue;
-            const type = kind === InputType ? types[i] : '';
+            const kind = kindOf(el);
+            const typeText = String(apply(typeOf.get(kind), el, [])).toLowerCase();
+            const type = kind === InputType ? typeText : '';
             if (kind === InputType && !fillableTypes[type])
                 continue;
             if (el.disabled || el.readOnly)
                 continue;
             if (apply(valueOf.get(kind)[0], el, []) !== '')
                 continue;
+            const form = apply(formOf.get(kind), el, []);
             let refusal = formState.get(form);
             if (refusal === undefined) {
                 refusal = formRefusal(form);
@@ -968,7 +1342,7 @@
             if (refusal)
                 continue;
 
-            let found = strongMeaning(el, types[i]);
+            let found = strongMeaning(el, typeText);
             let evidence = found ? (found.signal === 'type' ? type : attr(el, 'autocomplete') || '') : '';
             let label, near; // looked up once, when needed
             if (!found) {

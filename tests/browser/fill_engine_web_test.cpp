@@ -5,12 +5,15 @@
 #include <memory>
 #include <set>
 
+#include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "browser/fill_engine.h"
@@ -469,6 +472,92 @@ TEST_F(FillWeb, SmartPassIsOffByDefault)
     EXPECT_TRUE(v.value(u"ph"_s).isEmpty());
     EXPECT_TRUE(trace.smartFills.isEmpty());
     EXPECT_FALSE(trace.toJson(WebsiteFillPlan()).contains(u"smart"_s));
+}
+
+// One smart run given as the page gets it, with or without looking at every
+// field; the answer as the page gives it.
+QJsonObject RunSmart(QWebEnginePage* page, const FillPlan& plan, const FillProfile& profile, bool everyField)
+{
+    FillValues values = profile.values;
+    FillOptions options;
+    options.smart = true;
+    if (!profile.titles.isEmpty())
+        values.insert(S(FillSource::ChosenTitle), profile.titles.first());
+    if (!profile.descriptions.isEmpty())
+        values.insert(S(FillSource::ChosenDescription), profile.descriptions.first());
+    QJsonObject request = FillRequest(plan, values, options);
+    QJsonObject smart = request.value(u"smart"_s).toObject();
+    smart.insert(u"everyField"_s, everyField);
+    request.insert(u"smart"_s, smart);
+    QString answer;
+    bool done = false;
+    page->runJavaScript(FillScript(request), QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+        answer = v.toString();
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
+        return {};
+    return QJsonDocument::fromJson(answer.toUtf8()).object();
+}
+
+TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
+{
+    // The pass reads the page's markup once and looks closely only at the
+    // fields whose signals may hold a listed word. Looking at every field
+    // must come to the same fills: on the whole corpus, on this suite's
+    // smart pages and on markup that is hard to read at once.
+    QStringList pages;
+    const QDir corpus(QStringLiteral(VELMORA_FIXTURES "/forms"));
+    for (const QString& file : corpus.entryList({ u"*.html"_s }, QDir::Files, QDir::Name))
+        pages.append(u"forms/"_s + file);
+    for (const char* file : { "smart.html", "smart_plain.html", "smart_custom_host.html", "smart_scan.html" })
+        pages.append(u"fill/"_s + QLatin1String(file));
+    ASSERT_GE(pages.size(), 34);
+    int scanned = 0;
+    for (const QString& file : pages) {
+        SCOPED_TRACE(file.toStdString());
+        const bool feed = file.contains(u"/feed_"_s), pad = file.contains(u"/pad_"_s),
+                   engine = file.contains(u"/engine_"_s);
+        const FillPlan& plan = feed ? FeedFillPlan()
+            : pad                   ? PadFillPlan()
+            : engine                ? EngineFillPlan()
+                                    : WebsiteFillPlan();
+        const FillProfile profile = feed ? Feed() : pad ? Product() : engine ? Engine() : Website();
+        QJsonObject answer[2];
+        QJsonArray controls[2];
+        for (const bool everyField : { true, false }) {
+            ASSERT_TRUE(load(QUrl(s_server->url(u"/fixtures/"_s + file))));
+            answer[everyField] = RunSmart(page(), plan, profile, !everyField);
+            controls[everyField] = ReadFormControlsAndWait(page());
+        }
+        ASSERT_FALSE(answer[0].isEmpty());
+        EXPECT_FALSE(answer[0].contains(u"fatal"_s)) << answer[0].value(u"fatal"_s).toString().toStdString();
+        for (const char* key : { "smart", "skipped", "steps" })
+            EXPECT_EQ(answer[0].value(QLatin1String(key)), answer[1].value(QLatin1String(key))) << key;
+        EXPECT_EQ(controls[0], controls[1]);
+        const QJsonObject looked = answer[1].value(u"smartLooked"_s).toObject();
+        // Only pages with an open shadow root are read field by field.
+        EXPECT_EQ(looked.value(u"scanned"_s).toBool(),
+            !file.contains(u"smart.html"_s) && !file.contains(u"custom_host"_s));
+        scanned += looked.value(u"scanned"_s).toBool();
+    }
+    EXPECT_GE(scanned, pages.size() - 2);
+
+    // On a large page the close look is kept for the few fields that may
+    // mean something.
+    QString html = u"<!DOCTYPE html><html><body><form><label for=\"t\">Site title</label><input id=\"t\">"_s;
+    for (int i = 0; i < 2000; ++i)
+        html += u"<div><label for=\"o%1\">Quantity %1</label><input id=\"o%1\" name=\"qty[%1]\"></div>"_s.arg(
+            i);
+    html += u"</form></body></html>"_s;
+    QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+    page()->setHtml(html, QUrl(u"http://bench.test/"_s));
+    ASSERT_TRUE(finished.wait(20000));
+    const QJsonObject answer = RunSmart(page(), WebsiteFillPlan(), Website(), false);
+    const QJsonObject looked = answer.value(u"smartLooked"_s).toObject();
+    EXPECT_TRUE(looked.value(u"scanned"_s).toBool());
+    EXPECT_EQ(looked.value(u"fields"_s).toInt(), 1);
+    EXPECT_EQ(answer.value(u"smart"_s).toArray().size(), 1);
 }
 
 TEST_F(FillWeb, DrawnTextLongerThanTheFieldIsReplacedByOneThatFits)
