@@ -273,21 +273,19 @@
         return named;
     }
     // Only the names the steps ask for, and elements only for those.
-    const nameValues = /\s(?:name="([^"]*)"|[^\s="\u0002]+(?:="[^"]*")?)/g;
+    const nameValues = /\s(?:name="([^"]*)"|[^\s="\u0002]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
+    const idValues = /\s(?:id="([^"]*)"|[^\s="\u0002]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
     function scannedNames(scanned) {
         if (scanned === null)
             return null;
-        const names = scanned.attrs.join('\u0002').replace(nameValues, '$1').split('\u0002');
-        if (names.length !== scanned.tags.length)
-            return null;
+        const bearing = new Uint8Array(scanned.count);
+        piecesAmong(scanned.attrs.join('\u0002').replace(nameValues, '$1'), wantedNames, bearing);
         const found = new Map();
-        for (let i = 0; i < names.length; i++) {
-            const name = unescape(names[i]);
-            if (!wantedNames.has(name))
-                continue;
+        for (let i = bearing.indexOf(1); i !== -1; i = bearing.indexOf(1, i + 1)) {
             const el = scannedElement(scanned, i);
             if (el === null)
                 return null;
+            const name = attr(el, 'name');
             const list = found.get(name);
             if (list)
                 push(list, el);
@@ -1032,7 +1030,7 @@
     // Attributes that decide on their own become \u0003, a word that is kept;
     // of the others, only the values the pass reads as text stay.
     const strongAttributes = /\s(?:autocomplete="\s*[^"\s][^"]*"|aria-labelledby(?:="[^"]*")?|type="(?:email|url|tel)")/gi;
-    const readValues = /\s(?:(?:name|id|placeholder|aria-label)="([^"]*)"|[^\s="\u0002\u0003]+(?:="[^"]*")?)/g;
+    const readValues = /\s(?:(?:name|id|placeholder|aria-label)="([^"]*)"|[^\s="\u0002\u0003]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
     const unescape = (text) => (text.indexOf('&') < 0 ? text : text.replace(/&(?:quot|amp|nbsp|lt|gt);/g,
         (e) => ({ '&quot;': '"', '&amp;': '&', '&nbsp;': '\u00a0', '&lt;': '<', '&gt;': '>' })[e]));
 
@@ -1042,13 +1040,13 @@
     const joinedWord = /[a-z0-9\u3400-\u9fff]+(?:\u0001+[a-z0-9\u3400-\u9fff]+)+/g;
     const hanRun = /[\u3400-\u9fff]+/g;
     const strongMark = /\u0003/g;
-    function likelyPieces(pieces, markup, names) {
+    function likelyPieces(text, count, markup, names, out) {
         if (firstWords === null)
             learnFirstWords();
-        const out = new Uint8Array(pieces.length);
+        if (out === undefined)
+            out = new Uint8Array(count);
         if (anyFirst !== 0)
             return out.fill(1);
-        let text = pieces.join('\u0002');
         if (markup)
             text = text.replace(tagMark, '\u0001');
         if (names)
@@ -1073,17 +1071,36 @@
                 if (joinedMayMean(m[0].split(/\u0001+/)))
                     hits.push(m.index);
         }
-        hits.sort((a, b) => a - b);
+        markPieces(text, hits, out);
+        return out;
+    }
+    // Marks the pieces (parts between \u0002) where these places lie.
+    function markPieces(text, places, out) {
+        places.sort((a, b) => a - b);
         let at = 0, from = 0;
-        for (let h = 0; h < hits.length; h++) {
-            for (let next = text.indexOf('\u0002', from); next !== -1 && next < hits[h];
+        for (let h = 0; h < places.length; h++) {
+            for (let next = text.indexOf('\u0002', from); next !== -1 && next < places[h];
                  next = text.indexOf('\u0002', from)) {
                 at++;
                 from = next + 1;
             }
-            out[at] = 1;
+            if (at < out.length)
+                out[at] = 1;
         }
-        return out;
+    }
+    // The pieces of "\u0002"-joined values that are one of these strings.
+    function piecesAmong(joined, wanted, out) {
+        if (wanted.size === 0)
+            return;
+        // As the markup writes them, and then as a pattern.
+        const written = Array.from(wanted, (w) => w.replace(/&/g, '&amp;').replace(/"/g, '&quot;')
+            .replace(/\u00a0/g, '&nbsp;').replace(/[\\^$.*+?()[\]{}|\-\/]/g, '\\$&'));
+        const pattern = new RegExp('(?<=\u0002)(?:' + written.join('|') + ')(?=\u0002)', 'g');
+        const text = '\u0002' + joined + '\u0002';
+        const places = [];
+        for (let m = pattern.exec(text); m !== null; m = pattern.exec(text))
+            places.push(m.index - 1);
+        markPieces(text.slice(1), places, out);
     }
     // Words of two pieces or more; single pieces were looked up already.
     function joinedMayMean(parts) {
@@ -1112,9 +1129,13 @@
                 return null;
             html = apply(outerHtmlOf, root, []);
         }
-        // An attribute value holding "<" would read as a tag.
-        if (/="[^"]*</.test(html))
+        // An attribute value holding "<" would read as a tag; the marks the
+        // reading puts between pieces must not be in the page already.
+        if (/="[^"]*</.test(html) || /[\u0001-\u0003]/.test(html))
             return null;
+        const atOnce = scanAtOnce(html);
+        if (atOnce !== undefined)
+            return atOnce;
         const tags = [], attrs = [], windows = [], rawBefore = [], inLabel = [];
         const labelTexts = [], labelAttrs = [], rawLabels = [];
         const openIds = [], openFrom = []; // labels not closed yet
@@ -1186,11 +1207,86 @@
         }
         if (openIds.length)
             return null;
-        const list = apply(selectAll, doc, ['input,select,textarea']);
-        if (apply(nodeListLength, list, []) !== tags.length)
-            return null;
-        return { list: list, tags: tags, attrs: attrs, windows: windows, rawBefore: rawBefore,
-                 inLabel: inLabel, labelTexts: labelTexts, labelAttrs: labelAttrs, rawLabels: rawLabels };
+        const rawBefores = [], rawLabelList = [];
+        for (let i = 0; i < rawBefore.length; i++)
+            if (rawBefore[i])
+                rawBefores.push(i);
+        for (let l = 0; l < labelTexts.length; l++)
+            if (rawLabels[l] === 1)
+                rawLabelList.push(l);
+        return controlsOf({
+            tags: tags, attrs: attrs, windows: windows.join('\u0002'), labels: labelTexts.join('\u0002'),
+            labelAttrs: labelAttrs, likely: rawBefores, likelyLabels: rawLabelList,
+            members: (hot) => {
+                const inside = new Map();
+                for (let i = 0; i < inLabel.length; i++)
+                    if (inLabel[i] >= 0 && hot[inLabel[i]] === 1)
+                        inside.set(i, true);
+                return Array.from(inside.keys());
+            },
+        });
+    }
+    // The DOM's controls, when there are as many as the markup shows.
+    function controlsOf(scanned) {
+        if (scanned.tag === undefined)
+            scanned.tag = (i) => scanned.tags[i];
+        scanned.count = scanned.tags.length;
+        scanned.list = apply(selectAll, doc, ['input,select,textarea']);
+        return apply(nodeListLength, scanned.list, []) === scanned.tags.length ? scanned : null;
+    }
+
+    // The same read done by a few whole-page expressions, for a page whose
+    // comments, raw text and templates hold no control or label: nearly
+    // every page. Undefined otherwise, for the scan above to do it.
+    const specialParts = /<!--[\s\S]*?-->|<(script|style|xmp|iframe|noembed|noframes|noscript)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/\1|<template(?=[\s>/])[\s\S]*?<\/template>|<plaintext/g;
+    const controlMarkup = /<(?:input|textarea|select|label)(?=[\s>/])|<\/(?:label|select|textarea)>|<plaintext|\sshadowroot=/;
+    const rawElements = /<(script|style|xmp|iframe|noembed|noframes|noscript)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/\1/g;
+    const controlStarts = /<(?:input|textarea|select)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>/g;
+    const wholeControls = /<input(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>|<(textarea|select)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/\1>/g;
+    const labelStarts = /<label(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>/g;
+    const wholeLabels = /<label(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/label>/g;
+    const pieceMark = /\u0002/g;
+    function scanAtOnce(html) {
+        const special = html.match(specialParts);
+        if (special !== null)
+            for (let i = 0; i < special.length; i++)
+                if (controlMarkup.test(special[i].slice(1)) || special[i] === '<plaintext')
+                    return undefined;
+        // Raw text keeps its words, not its "<".
+        const markup = html.replace(rawElements, (raw) => raw.replace(/[<>]/g, ' '));
+        const starts = markup.match(controlStarts) || [];
+        const windows = markup.replace(wholeControls, '\u0002');
+        const pieces = windows.match(pieceMark);
+        const labels = markup.match(wholeLabels) || [];
+        const labelHeads = markup.match(labelStarts) || [];
+        // Nested labels would pair wrongly.
+        if ((pieces === null ? 0 : pieces.length) !== starts.length || labels.length !== labelHeads.length)
+            return undefined;
+        return controlsOf({
+            atOnce: true,
+            tags: { length: starts.length },
+            tag: (i) => (starts[i].charAt(1) === 'i' ? 'input' : starts[i].charAt(1) === 't' ? 'textarea' : 'select'),
+            attrs: starts, windows: windows, labels: labels.join('\u0002'), labelAttrs: labelHeads,
+            likely: [], likelyLabels: [],
+            members: (hot) => {
+                // Controls inside the labels that may mean something, counted
+                // from the markup before each of them.
+                const out = [];
+                const parts = markup.split(/(<label(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/label>)/);
+                let before = 0, from = 0;
+                for (let l = hot.indexOf(1); l !== -1; l = hot.indexOf(1, l + 1)) {
+                    const at = 2 * l + 1;
+                    const inside = (parts[at].match(controlStarts) || []).length;
+                    if (inside === 0)
+                        continue;
+                    before += (parts.slice(from, at).join('').match(controlStarts) || []).length;
+                    from = at;
+                    for (let k = 0; k < inside; k++)
+                        out.push(before + k);
+                }
+                return out;
+            },
+        });
     }
     const attributePatterns = { name: /\sname="([^"]*)"/, id: /\sid="([^"]*)"/, for: /\sfor="([^"]*)"/ };
     const attributeValue = (attributes, name) => {
@@ -1200,7 +1296,7 @@
     // The scanned control's element, or null when the DOM has another there.
     function scannedElement(scan, i) {
         const el = apply(nodeListItem, scan.list, [i]);
-        if (apply(tagOf, el, []).toLowerCase() !== scan.tags[i]
+        if (apply(tagOf, el, []).toLowerCase() !== scan.tag(i)
             || attr(el, 'name') !== attributeValue(scan.attrs[i], 'name'))
             return null;
         return el;
@@ -1209,29 +1305,28 @@
     // The text fields of the scan that may mean something, in document
     // order; null when an element is not the one the markup showed.
     function likelyControls(scan) {
-        const count = scan.tags.length;
-        const byText = likelyPieces(scan.windows, true, false);
-        const byAttributes = likelyPieces(scan.attrs, false, true);
-        const byLabel = likelyPieces(scan.labelTexts, true, false);
+        const count = scan.count;
+        const likely = likelyPieces(scan.windows, count, true, false);
+        likelyPieces(scan.attrs.join('\u0002'), count, false, true, likely);
+        for (const i of scan.likely)
+            likely[i] = 1;
+        const byLabel = likelyPieces(scan.labels, scan.labelAttrs.length, true, false);
+        for (const l of scan.likelyLabels)
+            byLabel[l] = 1;
         const labelledIds = new Set();
-        for (let l = 0; l < byLabel.length; l++) {
-            if (scan.rawLabels[l] === 1)
-                byLabel[l] = 1;
-            const target = byLabel[l] === 1 ? attributeValue(scan.labelAttrs[l], 'for') : null;
+        for (let l = byLabel.indexOf(1); l !== -1; l = byLabel.indexOf(1, l + 1)) {
+            const target = attributeValue(scan.labelAttrs[l], 'for');
             if (target !== null)
                 labelledIds.add(target);
         }
+        if (byLabel.indexOf(1) !== -1)
+            for (const i of scan.members(byLabel))
+                likely[i] = 1;
+        if (labelledIds.size !== 0)
+            piecesAmong(scan.attrs.join('\u0002').replace(idValues, '$1'), labelledIds, likely);
         const out = [];
-        for (let i = 0; i < count; i++) {
-            if (scan.tags[i] === 'select')
-                continue;
-            const label = scan.inLabel[i];
-            let likely = byText[i] === 1 || byAttributes[i] === 1 || scan.rawBefore[i] || (label >= 0 && byLabel[label] === 1);
-            if (!likely && labelledIds.size !== 0) {
-                const id = attributeValue(scan.attrs[i], 'id');
-                likely = id !== null && labelledIds.has(id);
-            }
-            if (!likely)
+        for (let i = likely.indexOf(1); i !== -1; i = likely.indexOf(1, i + 1)) {
+            if (scan.tag(i) === 'select')
                 continue;
             const el = scannedElement(scan, i);
             if (el === null)
@@ -1316,7 +1411,7 @@
         const scanned = smart.everyField ? null : currentScan();
         const quick = scanned ? likelyControls(scanned) : null;
         const controls = quick || collectControls();
-        trace.smartLooked = { fields: controls.length, scanned: quick !== null };
+        trace.smartLooked = { fields: controls.length, scanned: quick !== null, atOnce: !!(quick && scanned.atOnce) };
         lap('smart:collect');
         const formState = new Map();
         const decided = [];

@@ -510,7 +510,8 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
     const QDir corpus(QStringLiteral(VELMORA_FIXTURES "/forms"));
     for (const QString& file : corpus.entryList({ u"*.html"_s }, QDir::Files, QDir::Name))
         pages.append(u"forms/"_s + file);
-    for (const char* file : { "smart.html", "smart_plain.html", "smart_custom_host.html", "smart_scan.html" })
+    for (const char* file : { "smart.html", "smart_plain.html", "smart_custom_host.html", "smart_scan.html",
+             "smart_scan_at_once.html" })
         pages.append(u"fill/"_s + QLatin1String(file));
     ASSERT_GE(pages.size(), 34);
     int scanned = 0;
@@ -540,6 +541,10 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
         EXPECT_EQ(looked.value(u"scanned"_s).toBool(),
             !file.contains(u"smart.html"_s) && !file.contains(u"custom_host"_s));
         scanned += looked.value(u"scanned"_s).toBool();
+        // The hard page is read tag by tag; the same without controls in its
+        // comments, scripts and templates, at once.
+        if (file.contains(u"smart_scan"_s))
+            EXPECT_EQ(looked.value(u"atOnce"_s).toBool(), file.contains(u"at_once"_s));
     }
     EXPECT_GE(scanned, pages.size() - 2);
 
