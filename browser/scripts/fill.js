@@ -1026,7 +1026,7 @@
     const rawTextTags = { script: 1, style: 1, xmp: 1, iframe: 1, noembed: 1, noframes: 1, noscript: 1 };
     const markupScan = new RegExp('<(input|textarea|select|label|template|plaintext|'
         + Object.keys(rawTextTags).join('|') + ')(?=[\\s>/])([^>"]*(?:"[^"]*"[^>"]*)*)>|</label>|<!--', 'g');
-    const tagMark = /<[^>]*>/g;
+    const tagMark = /(?:<[^>]*>\s*)+/g; // a run of tags is one mark
     // Attributes that decide on their own become \u0003, a word that is kept;
     // of the others, only the values the pass reads as text stay.
     const strongAttributes = /\s(?:autocomplete="\s*[^"\s][^"]*"|aria-labelledby(?:="[^"]*")?|type="(?:email|url|tel)")/gi;
