@@ -262,19 +262,23 @@
         for (let i = 0; i < count; i++) {
             const el = apply(nodeListItem, all, [i]);
             const name = apply(attribute, el, ['name']);
-            if (name === null)
-                continue;
-            const list = named.get(name);
-            if (list)
-                push(list, el);
-            else
-                named.set(name, [el]);
+            if (name !== null)
+                addNamed(named, name, el);
         }
         return named;
     }
+    function addNamed(map, name, el) {
+        const list = map.get(name);
+        if (list)
+            push(list, el);
+        else
+            map.set(name, [el]);
+    }
     // Only the names the steps ask for, and elements only for those.
-    const nameValues = /\s(?:name="([^"]*)"|[^\s="\u0002]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
-    const idValues = /\s(?:id="([^"]*)"|[^\s="\u0002]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
+    // Of each control's start tag, the value of one attribute ("" without it).
+    const valuesOf = (name) => new RegExp('\\s(?:' + name + '="([^"]*)"|[^\\s="\\u0002]+(?:="[^"]*")?)'
+        + '|<(?:input|textarea|select)|>', 'g');
+    const nameValues = valuesOf('name'), idValues = valuesOf('id');
     function scannedNames(scanned) {
         if (scanned === null)
             return null;
@@ -285,12 +289,7 @@
             const el = scannedElement(scanned, i);
             if (el === null)
                 return null;
-            const name = attr(el, 'name');
-            const list = found.get(name);
-            if (list)
-                push(list, el);
-            else
-                found.set(name, [el]);
+            addNamed(found, attr(el, 'name'), el);
         }
         return found;
     }

@@ -510,9 +510,24 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
     const QDir corpus(QStringLiteral(VELMORA_FIXTURES "/forms"));
     for (const QString& file : corpus.entryList({ u"*.html"_s }, QDir::Files, QDir::Name))
         pages.append(u"forms/"_s + file);
-    for (const char* file : { "smart.html", "smart_plain.html", "smart_custom_host.html", "smart_scan.html",
-             "smart_scan_at_once.html" })
+    for (const char* file : { "smart.html", "smart_plain.html", "smart_custom_host.html", "smart_scan.html" })
         pages.append(u"fill/"_s + QLatin1String(file));
+    // The hard page once more, its comments, scripts and templates rid of
+    // control markup, so that it is read at once instead of tag by tag.
+    pages.append(u"fill/smart_scan.html?at-once"_s);
+    const QString riddance = uR"((() => {
+        document.querySelectorAll('template, noscript').forEach((n) => n.remove());
+        document.querySelectorAll('script, style').forEach((n) => {
+            if (/<(input|label)/.test(n.textContent))
+                n.textContent = '';
+        });
+        const walk = document.createTreeWalker(document, NodeFilter.SHOW_COMMENT);
+        const comments = [];
+        while (walk.nextNode())
+            comments.push(walk.currentNode);
+        comments.forEach((c) => c.remove());
+        return true;
+    })())"_s;
     ASSERT_GE(pages.size(), 34);
     int scanned = 0;
     for (const QString& file : pages) {
@@ -528,6 +543,8 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
         QJsonArray controls[2];
         for (const bool everyField : { true, false }) {
             ASSERT_TRUE(load(QUrl(s_server->url(u"/fixtures/"_s + file))));
+            if (file.endsWith(u"?at-once"_s))
+                ASSERT_TRUE(pageEval(riddance).toBool());
             answer[everyField] = RunSmart(page(), plan, profile, !everyField);
             controls[everyField] = ReadFormControlsAndWait(page());
         }
@@ -544,7 +561,7 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
         // The hard page is read tag by tag; the same without controls in its
         // comments, scripts and templates, at once.
         if (file.contains(u"smart_scan"_s))
-            EXPECT_EQ(looked.value(u"atOnce"_s).toBool(), file.contains(u"at_once"_s));
+            EXPECT_EQ(looked.value(u"atOnce"_s).toBool(), file.contains(u"at-once"_s));
     }
     EXPECT_GE(scanned, pages.size() - 2);
 
