@@ -124,7 +124,8 @@ protected:
             result = v;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, 10000);
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            ADD_FAILURE() << "the page did not answer " << script.toStdString();
         return result;
     }
 
@@ -258,10 +259,10 @@ TEST_F(FillWeb, PageScriptsSeeEventsButNotTheFiller)
 TEST_F(FillWeb, FramesAreNeverFilled)
 {
     ASSERT_TRUE(loadFixture(u"frame.html"_s));
-    QTest::qWaitFor([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         return pageEval(u"!!document.getElementById('fr').contentDocument.getElementById('inner')"_s)
             .toBool();
-    });
+    }));
     AutoFillPageAndWait(page(), WebsiteFillPlan(), Website(), 1, {});
     EXPECT_EQ(
         pageEval(u"document.getElementById('fr').contentDocument.getElementById('inner').value"_s).toString(),

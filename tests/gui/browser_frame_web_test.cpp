@@ -227,7 +227,8 @@ protected:
     {
         for (int i = 0; i < 25 && PageTitle() != QStringLiteral("clicked"); ++i) {
             ClickPage();
-            QTest::qWaitFor([this] { return PageTitle() == QStringLiteral("clicked"); }, 200);
+            if (QTest::qWaitFor([this] { return PageTitle() == QStringLiteral("clicked"); }, 200))
+                break;
         }
         ASSERT_EQ(PageTitle(), QStringLiteral("clicked"));
     }
@@ -265,7 +266,7 @@ TEST_F(BrowserFrameTest, ThreeDirectorySessionRecordsEveryOutcomeIncludingTheLas
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Alpha Directory"));
     EXPECT_EQ(LabelText("PrText"), QStringLiteral("3/10"));
     EXPECT_EQ(Gauge("PrControl"), 3);
-    EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("??/10"));
+    EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("\?\?/10"));
     EXPECT_EQ(Gauge("PrPos"), 0);
     EXPECT_EQ(m_rankQueries, 0); // the first directory's live rank is not looked up
     EXPECT_TRUE(Enabled("NextBtn"));
@@ -417,7 +418,7 @@ TEST_F(BrowserFrameTest, PageRankServiceThatNeverAnswersLeavesTheDisplay)
     release = true;
     EXPECT_GT(fillsDuringLookup, fillsBefore);
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Beta"));
-    EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("??/10"));
+    EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("\?\?/10"));
     EXPECT_EQ(Gauge("PrPos"), 0);
     EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Alpha")));
 }
@@ -606,7 +607,7 @@ TEST_F(BrowserFrameTest, CatalogueAndProgramDifferences)
     pad.infoGroupCaption = QStringLiteral("Site Info:");
     pad.toolButtonCaptions = true;
     for (const auto& [behaviour, notSubmitted, liveRank] :
-        { std::tuple { FrameBehaviour {}, QStringLiteral("Netrimis"), QStringLiteral("??/10") },
+        { std::tuple { FrameBehaviour {}, QStringLiteral("Netrimis"), QStringLiteral("\?\?/10") },
             std::tuple { pad, QStringLiteral("Not submitted"), QStringLiteral("5/10") } }) {
         SCOPED_TRACE(notSubmitted.toStdString());
         TBrowserFrame& frame = MakeFrame(behaviour);

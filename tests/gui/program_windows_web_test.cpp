@@ -46,7 +46,8 @@ protected:
     {
         QWidget* seen = nullptr;
         QTimer::singleShot(0, [&seen] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000))
+                return; // nothing modal: seen stays null and the test says so
             seen = QApplication::activeModalWidget();
             if (auto* dialog = qobject_cast<QDialog*>(seen))
                 dialog->reject();
