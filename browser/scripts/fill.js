@@ -283,7 +283,7 @@
         if (scanned === null)
             return null;
         const bearing = new Uint8Array(scanned.count);
-        piecesAmong(scanned.attrs.join('\u0002').replace(nameValues, '$1'), wantedNames, bearing);
+        piecesAmong(scanned.attrsText.replace(nameValues, '$1'), wantedNames, bearing);
         const found = new Map();
         for (let i = bearing.indexOf(1); i !== -1; i = bearing.indexOf(1, i + 1)) {
             const el = scannedElement(scanned, i);
@@ -619,25 +619,21 @@
         firstWordScan = new RegExp('(?<![a-z0-9\\u3400-\\u9fff])(?:' + longestFirst.join('|')
             + ')(?![a-z0-9\\u3400-\\u9fff])', 'g');
     }
-    const textMeanings = new Map();
-    function meaningOf(text) {
-        let found = textMeanings.get(text);
-        if (found === undefined) {
-            found = meaningOfList(tokens(text, false), false);
-            textMeanings.set(text, found);
-        }
-        return found;
-    }
+    // Each text is judged once per run.
+    const remembered = (judge) => {
+        const known = new Map();
+        return (text) => {
+            let found = known.get(text);
+            if (found === undefined) {
+                found = judge(text);
+                known.set(text, found);
+            }
+            return found;
+        };
+    };
+    const meaningOf = remembered((text) => meaningOfList(tokens(text, false), false));
     // A name or id, less the words that say nothing ("txtEmail", "field_3").
-    const nameMeanings = new Map();
-    function meaningOfName(name) {
-        let found = nameMeanings.get(name);
-        if (found === undefined) {
-            found = meaningOfList(tokens(name, true), true);
-            nameMeanings.set(name, found);
-        }
-        return found;
-    }
+    const meaningOfName = remembered((name) => meaningOfList(tokens(name, true), true));
     function meaningOfList(list, isName) {
         // Words of ASCII text never hold Chinese.
         if (firstRules(list) === 0 && (!wideText || !hanChar.test(list.join(' '))))
@@ -851,7 +847,7 @@
                 const m = attributePatterns.for.exec(scanned.labelAttrs[i]);
                 if (m === null)
                     continue;
-                const target = unescape(m[1]);
+                const target = unescaped(m[1]);
                 if (target && !map.has(target))
                     map.set(target, count);
                 count++;
@@ -1030,7 +1026,7 @@
     // of the others, only the values the pass reads as text stay.
     const strongAttributes = /\s(?:autocomplete="\s*[^"\s][^"]*"|aria-labelledby(?:="[^"]*")?|type="(?:email|url|tel)")/gi;
     const readValues = /\s(?:(?:name|id|placeholder|aria-label)="([^"]*)"|[^\s="\u0002\u0003]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
-    const unescape = (text) => (text.indexOf('&') < 0 ? text : text.replace(/&(?:quot|amp|nbsp|lt|gt);/g,
+    const unescaped = (text) => (text.indexOf('&') < 0 ? text : text.replace(/&(?:quot|amp|nbsp|lt|gt);/g,
         (e) => ({ '&quot;': '"', '&amp;': '&', '&nbsp;': '\u00a0', '&lt;': '<', '&gt;': '>' })[e]));
 
     // Which pieces may hold a listed word. A tag in markup is a \u0001: a
@@ -1135,8 +1131,9 @@
         const atOnce = scanAtOnce(html);
         if (atOnce !== undefined)
             return atOnce;
-        const tags = [], attrs = [], windows = [], rawBefore = [], inLabel = [];
-        const labelTexts = [], labelAttrs = [], rawLabels = [];
+        const tags = [], attrs = [], windows = [], inLabel = [];
+        const labelTexts = [], labelAttrs = [];
+        const likely = [], likelyLabels = []; // raw text these may have read
         const openIds = [], openFrom = []; // labels not closed yet
         let since = 0; // where the text since the previous control begins
         let raw = false;
@@ -1163,8 +1160,7 @@
                     return null;
                 markupScan.lastIndex = close;
                 raw = true;
-                for (let i = 0; i < openIds.length; i++)
-                    rawLabels[openIds[i]] = 1;
+                likelyLabels.push(...openIds);
                 continue;
             }
             if (tag === 'template') {
@@ -1196,42 +1192,36 @@
                 after = close + tag.length + 3;
                 markupScan.lastIndex = after;
             }
+            if (raw)
+                likely.push(tags.length);
             tags.push(tag);
             attrs.push(m[2]);
             windows.push(html.slice(since, m.index));
-            rawBefore.push(raw);
             inLabel.push(openIds.length ? openIds[openIds.length - 1] : -1);
             since = after;
             raw = false;
         }
         if (openIds.length)
             return null;
-        const rawBefores = [], rawLabelList = [];
-        for (let i = 0; i < rawBefore.length; i++)
-            if (rawBefore[i])
-                rawBefores.push(i);
-        for (let l = 0; l < labelTexts.length; l++)
-            if (rawLabels[l] === 1)
-                rawLabelList.push(l);
         return controlsOf({
-            tags: tags, attrs: attrs, windows: windows.join('\u0002'), labels: labelTexts.join('\u0002'),
-            labelAttrs: labelAttrs, likely: rawBefores, likelyLabels: rawLabelList,
+            count: tags.length, tag: (i) => tags[i], attrs: attrs, windows: windows.join('\u0002'),
+            labels: labelTexts.join('\u0002'), labelAttrs: labelAttrs, likely: likely, likelyLabels: likelyLabels,
             members: (hot) => {
-                const inside = new Map();
+                const out = [];
                 for (let i = 0; i < inLabel.length; i++)
                     if (inLabel[i] >= 0 && hot[inLabel[i]] === 1)
-                        inside.set(i, true);
-                return Array.from(inside.keys());
+                        out.push(i);
+                return out;
             },
         });
     }
     // The DOM's controls, when there are as many as the markup shows.
     function controlsOf(scanned) {
-        if (scanned.tag === undefined)
-            scanned.tag = (i) => scanned.tags[i];
-        scanned.count = scanned.tags.length;
         scanned.list = apply(selectAll, doc, ['input,select,textarea']);
-        return apply(nodeListLength, scanned.list, []) === scanned.tags.length ? scanned : null;
+        if (apply(nodeListLength, scanned.list, []) !== scanned.count)
+            return null;
+        scanned.attrsText = scanned.attrs.join('\u0002'); // read for names, ids and meanings
+        return scanned;
     }
 
     // The same read done by a few whole-page expressions, for a page whose
@@ -1263,7 +1253,7 @@
             return undefined;
         return controlsOf({
             atOnce: true,
-            tags: { length: starts.length },
+            count: starts.length,
             tag: (i) => (starts[i].charAt(1) === 'i' ? 'input' : starts[i].charAt(1) === 't' ? 'textarea' : 'select'),
             attrs: starts, windows: windows, labels: labels.join('\u0002'), labelAttrs: labelHeads,
             likely: [], likelyLabels: [],
@@ -1271,7 +1261,7 @@
                 // Controls inside the labels that may mean something, counted
                 // from the markup before each of them.
                 const out = [];
-                const parts = markup.split(/(<label(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/label>)/);
+                const parts = markup.split(new RegExp('(' + wholeLabels.source + ')'));
                 let before = 0, from = 0;
                 for (let l = hot.indexOf(1); l !== -1; l = hot.indexOf(1, l + 1)) {
                     const at = 2 * l + 1;
@@ -1290,42 +1280,42 @@
     const attributePatterns = { name: /\sname="([^"]*)"/, id: /\sid="([^"]*)"/, for: /\sfor="([^"]*)"/ };
     const attributeValue = (attributes, name) => {
         const m = attributePatterns[name].exec(attributes);
-        return m === null ? null : unescape(m[1]);
+        return m === null ? null : unescaped(m[1]);
     };
     // The scanned control's element, or null when the DOM has another there.
-    function scannedElement(scan, i) {
-        const el = apply(nodeListItem, scan.list, [i]);
-        if (apply(tagOf, el, []).toLowerCase() !== scan.tag(i)
-            || attr(el, 'name') !== attributeValue(scan.attrs[i], 'name'))
+    function scannedElement(scanned, i) {
+        const el = apply(nodeListItem, scanned.list, [i]);
+        if (apply(tagOf, el, []).toLowerCase() !== scanned.tag(i)
+            || attr(el, 'name') !== attributeValue(scanned.attrs[i], 'name'))
             return null;
         return el;
     }
 
     // The text fields of the scan that may mean something, in document
     // order; null when an element is not the one the markup showed.
-    function likelyControls(scan) {
-        const count = scan.count;
-        const likely = likelyPieces(scan.windows, count, true, false);
-        likelyPieces(scan.attrs.join('\u0002'), count, false, true, likely);
-        for (const i of scan.likely)
+    function likelyControls(scanned) {
+        const count = scanned.count;
+        const likely = likelyPieces(scanned.windows, count, true, false);
+        likelyPieces(scanned.attrsText, count, false, true, likely);
+        for (const i of scanned.likely)
             likely[i] = 1;
-        const byLabel = likelyPieces(scan.labels, scan.labelAttrs.length, true, false);
-        for (const l of scan.likelyLabels)
+        const byLabel = likelyPieces(scanned.labels, scanned.labelAttrs.length, true, false);
+        for (const l of scanned.likelyLabels)
             byLabel[l] = 1;
         const labelledIds = new Set();
         for (let l = byLabel.indexOf(1); l !== -1; l = byLabel.indexOf(1, l + 1)) {
-            const target = attributeValue(scan.labelAttrs[l], 'for');
+            const target = attributeValue(scanned.labelAttrs[l], 'for');
             if (target !== null)
                 labelledIds.add(target);
         }
         if (byLabel.indexOf(1) !== -1)
-            for (const i of scan.members(byLabel))
+            for (const i of scanned.members(byLabel))
                 likely[i] = 1;
         if (labelledIds.size !== 0)
-            piecesAmong(scan.attrs.join('\u0002').replace(idValues, '$1'), labelledIds, likely);
+            piecesAmong(scanned.attrsText.replace(idValues, '$1'), labelledIds, likely);
         const out = [];
         for (let i = likely.indexOf(1); i !== -1; i = likely.indexOf(1, i + 1)) {
-            if (scan.tag(i) === 'select')
+            if (scanned.tag(i) === 'select')
                 continue;
             const el = scannedElement(scan, i);
             if (el === null)
