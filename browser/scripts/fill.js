@@ -275,15 +275,11 @@
             map.set(name, [el]);
     }
     // Only the names the steps ask for, and elements only for those.
-    // Of each control's start tag, the value of one attribute ("" without it).
-    const valuesOf = (name) => new RegExp('\\s(?:' + name + '="([^"]*)"|[^\\s="\\u0002]+(?:="[^"]*")?)'
-        + '|<(?:input|textarea|select)|>', 'g');
-    const nameValues = valuesOf('name'), idValues = valuesOf('id');
     function scannedNames(scanned) {
         if (scanned === null)
             return null;
         const bearing = new Uint8Array(scanned.count);
-        piecesAmong(scanned.attrsText.replace(nameValues, '$1'), wantedNames, bearing);
+        piecesWith(scanned.attrsText, 'name', wantedNames, bearing);
         const found = new Map();
         for (let i = bearing.indexOf(1); i !== -1; i = bearing.indexOf(1, i + 1)) {
             const el = scannedElement(scanned, i);
@@ -349,6 +345,7 @@
 
     const closest = Element.prototype.closest;
     const byId = Document.prototype.getElementById;
+    const selectOne = Document.prototype.querySelector;
     const fragmentById = DocumentFragment.prototype.getElementById;
     const textOf = getter(Node.prototype, 'textContent');
     const parentOf = getter(Node.prototype, 'parentNode');
@@ -444,24 +441,38 @@
         return close >= 0 && (after === '' || after.startsWith(' '));
     }
     // Alternatives of a pattern at its own depth, and the ')' closing the
-    // group that opens at a given place.
+    // group that opens at a given place. The lists are long and mostly
+    // plain words: they are cut at every "|" and the cuts inside a group
+    // joined again; only a piece holding a group or an escape is read
+    // character by character.
     function topLevel(pattern) {
         const parts = [];
-        let depth = 0, from = 0;
-        for (let i = 0; i < pattern.length; i++) {
-            const c = pattern[i];
-            if (c === '\\')
-                i++;
-            else if (c === '(')
-                depth++;
-            else if (c === ')')
-                depth--;
-            else if (c === '|' && depth === 0) {
-                parts.push(pattern.slice(from, i));
-                from = i + 1;
+        let depth = 0, open = null;
+        const pieces = pattern.split('|');
+        for (let p = 0; p < pieces.length; p++) {
+            const piece = pieces[p];
+            const whole = open === null ? piece : open + '|' + piece;
+            let escapedEnd = false;
+            if (/[()\\]/.test(piece)) {
+                for (let i = 0; i < piece.length; i++) {
+                    const c = piece[i];
+                    if (c === '\\')
+                        escapedEnd = ++i === piece.length;
+                    else if (c === '(')
+                        depth++;
+                    else if (c === ')')
+                        depth--;
+                }
+            }
+            if (depth === 0 && !escapedEnd) {
+                parts.push(whole);
+                open = null;
+            } else {
+                open = whole;
             }
         }
-        parts.push(pattern.slice(from));
+        if (open !== null)
+            parts.push(open);
         return parts;
     }
     function closing(pattern, open) {
@@ -838,31 +849,25 @@
         }
         return map.get(id);
     }
-    // Undefined when the DOM's labels are not the ones the scan read.
+    // Undefined when the DOM's label is not the one the scan read.
+    const forValues = /\s(?:for="([^"]*)"|[^\s="\u0002]+(?:="[^"]*")?)|<label|>/g;
     function scannedLabel(scanned, id) {
         if (scanned.labelsByFor === undefined) {
+            // Each label's target ("" for none), all read at once.
+            const targets = unescaped(scanned.labelAttrs.join('\u0002').replace(forValues, '$1')).split('\u0002');
             const map = new Map();
-            let count = 0;
-            for (let i = 0; i < scanned.labelAttrs.length; i++) {
-                const m = attributePatterns.for.exec(scanned.labelAttrs[i]);
-                if (m === null)
-                    continue;
-                const target = unescaped(m[1]);
-                if (target && !map.has(target))
-                    map.set(target, count);
-                count++;
-            }
+            for (let i = 0; i < targets.length; i++)
+                if (targets[i] !== '' && !map.has(targets[i]))
+                    map.set(targets[i], i);
             scanned.labelsByFor = map;
-            scanned.labelList = apply(selectAll, doc, ['label[for]']);
-            if (apply(nodeListLength, scanned.labelList, []) !== count)
-                scanned.labelsByFor = null;
+            // The markup is this tree's, so its labels are the DOM's; the
+            // one found is still checked.
+            scanned.labelList = apply(byTag, doc, ['label']);
         }
-        if (scanned.labelsByFor === null)
-            return undefined;
         const k = scanned.labelsByFor.get(id);
         if (k === undefined)
             return null;
-        const label = apply(nodeListItem, scanned.labelList, [k]);
+        const label = apply(itemOf, scanned.labelList, [k]);
         return attr(label, 'for') === id ? label : undefined;
     }
     function labelled(el) {
@@ -1083,19 +1088,21 @@
                 out[at] = 1;
         }
     }
-    // The pieces of "\u0002"-joined values that are one of these strings.
-    function piecesAmong(joined, wanted, out) {
+    // The start tags (pieces of the joined tags) whose attribute has one of
+    // these values. Values in markup hold no '"', so the pattern cannot
+    // begin inside another attribute's value.
+    function piecesWith(joined, attribute, wanted, out) {
         if (wanted.size === 0)
             return;
-        // As the markup writes them, and then as a pattern.
-        const written = Array.from(wanted, (w) => w.replace(/&/g, '&amp;').replace(/"/g, '&quot;')
-            .replace(/\u00a0/g, '&nbsp;').replace(/[\\^$.*+?()[\]{}|\-\/]/g, '\\$&'));
-        const pattern = new RegExp('(?<=\u0002)(?:' + written.join('|') + ')(?=\u0002)', 'g');
-        const text = '\u0002' + joined + '\u0002';
+        // As the markup writes them, and then as a pattern; \u0001 is in no
+        // page the scan reads.
+        const written = Array.from(wanted).join('\u0001').replace(/&/g, '&amp;').replace(/"/g, '&quot;')
+            .replace(/\u00a0/g, '&nbsp;').replace(/[\\^$.*+?()[\]{}|\-\/]/g, '\\$&').replace(/\u0001/g, '|');
+        const pattern = new RegExp('\\s' + attribute + '="(?:' + written + ')"', 'g');
         const places = [];
-        for (let m = pattern.exec(text); m !== null; m = pattern.exec(text))
-            places.push(m.index - 1);
-        markPieces(text.slice(1), places, out);
+        for (let m = pattern.exec(joined); m !== null; m = pattern.exec(joined))
+            places.push(m.index);
+        markPieces(joined, places, out);
     }
     // Words of two pieces or more; single pieces were looked up already.
     function joinedMayMean(parts) {
@@ -1312,7 +1319,7 @@
             for (const i of scanned.members(byLabel))
                 likely[i] = 1;
         if (labelledIds.size !== 0)
-            piecesAmong(scanned.attrsText.replace(idValues, '$1'), labelledIds, likely);
+            piecesWith(scanned.attrsText, 'id', labelledIds, likely);
         const out = [];
         for (let i = likely.indexOf(1); i !== -1; i = likely.indexOf(1, i + 1)) {
             if (scanned.tag(i) === 'select')
@@ -1326,19 +1333,37 @@
         return out;
     }
 
-    // Per form, looked up when a field of it is weighed: its text fields
-    // and whether it holds a password or search field. A form's controls
-    // live in its own tree, so its elements are the collected ones (less
-    // image buttons, which change none of this).
+    // Per form, looked up when a field of it is weighed: whether it holds a
+    // password or search field, and its first two text fields. A form's
+    // controls live in its own tree, so its elements are the collected ones
+    // (less image buttons, which change none of this). Unless a field names
+    // its form by attribute, a form's subtree holds its fields: then the
+    // scanned markup, or else the selector engine, tells whether a password
+    // or search field is there, and a large form is read only up to its
+    // second text field.
     const formFacts = new Map();
+    let pageFacts = null;
     function factsOf(form) {
         let facts = formFacts.get(form);
         if (facts)
             return facts;
         facts = { fields: 0, first: null, password: false, search: false };
+        if (pageFacts === null) {
+            const scanned = smart.everyField ? null : currentScan();
+            const tags = scanned ? scanned.attrsText : null;
+            pageFacts = tags === null
+                ? { owners: apply(selectOne, doc, ['input[form],textarea[form]']) !== null, password: true, search: true }
+                : { owners: /\sform="/.test(tags),
+                    password: /\stype="password"/i.test(tags), search: /\stype="search"/i.test(tags) };
+        }
+        const whole = pageFacts.owners;
+        if (!whole) {
+            facts.password = pageFacts.password && apply(elementSelect, form, ['input[type="password" i]']) !== null;
+            facts.search = pageFacts.search && apply(elementSelect, form, ['input[type="search" i]']) !== null;
+        }
         const list = apply(elementsOf, form, []);
         const n = apply(lengthOf, list, []);
-        for (let i = 0; i < n; i++) {
+        for (let i = 0; i < n && (whole || facts.fields < 2); i++) {
             const el = apply(itemOf, list, [i]);
             const kind = el instanceof InputType ? InputType : el instanceof TextAreaType ? TextAreaType : null;
             if (!kind)
