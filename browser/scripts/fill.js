@@ -394,39 +394,32 @@
     // What a piece of text says a field is for, strongest rule first. The
     // lists cover the languages of the shipped databases.
     const W = (list) => new RegExp(' (?:' + list + ') ');
-    // The words a match of W(list) can begin with: each alternative's first
-    // word, or each first word of a leading (?:...) group; with each, the
-    // alternatives that begin with it. Null when some alternative starts
-    // otherwise; the rule is then always tried whole.
-    function firstTokens(source) {
-        const body = source.slice(4, -2); // ' (?:' ... ') '
-        const out = new Map();
-        const take = (words, tail, alternative) => {
-            for (const text of words) {
-                const word = /^[a-z0-9]+/.exec(text);
-                const next = word ? text.charAt(word[0].length) || tail : '';
-                if (!word || next !== ' ')
-                    return false;
-                const list = out.get(word[0]);
-                if (list)
-                    list.add(alternative);
-                else
-                    out.set(word[0], new Set([alternative]));
-            }
-            return true;
-        };
-        for (const alternative of topLevel(body)) {
-            if (alternative.startsWith('(?:')) {
-                const close = closing(alternative, 0);
-                if (close < 0 || !spaceAfter(alternative.slice(close + 1)))
-                    return null;
-                if (!take(topLevel(alternative.slice(3, close)), ' ', alternative))
-                    return null;
-            } else if (!take([alternative], ' ', alternative)) {
-                return null;
-            }
+    // The words a match of an alternative of W(list) can begin with: its
+    // first word, or each first word of a leading (?:...) group. Null when
+    // it starts otherwise; its rule is then always tried whole.
+    function firstWordsOf(alternative) {
+        if (!alternative.startsWith('(?:')) {
+            const word = leadingWord(alternative);
+            return word === null ? null : [word];
         }
-        return out;
+        const close = closing(alternative, 0);
+        if (close < 0 || !spaceAfter(alternative.slice(close + 1)))
+            return null;
+        const words = topLevel(alternative.slice(3, close));
+        for (let w = 0; w < words.length; w++) {
+            words[w] = leadingWord(words[w]);
+            if (words[w] === null)
+                return null;
+        }
+        return words;
+    }
+    // The word a text begins with, when a space or the text's end follows.
+    const nonWord = /[^a-z0-9]/;
+    function leadingWord(text) {
+        const end = text.search(nonWord);
+        if (text === '' || end === 0 || (end > 0 && text.charAt(end) !== ' '))
+            return null;
+        return end < 0 ? text : text.slice(0, end);
     }
     // Whether a word that ends where this rest of a pattern begins is always
     // followed by a space: the rest starts with one, is empty (the rule's
@@ -584,11 +577,12 @@
     let firstWordScan = null; // finds those words in a longer text
     // A whole rule is a long pattern that takes milliseconds to compile on
     // each page; a text is tried against the phrases of its own words only.
-    const phrasesByFirst = new Map(); // rule + ' ' + word -> alternatives
-    const phrasePatterns = new Map(); // the same key -> how to look for them
+    const ruleAlternatives = []; // per rule whose first words are known
+    const phrasePatterns = new Map(); // rule + ' ' + word -> how to look for its phrases
     function ruleMatches(i, list, t) {
         if ((anyFirst >> i) & 1)
             return rules[i][1].test(t);
+        const patterns = [];
         for (let w = 0; w < list.length; w++) {
             const word = list[w];
             if (!(((firstWords.get(word) || 0) >> i) & 1))
@@ -598,7 +592,7 @@
             if (phrases === undefined) {
                 // Plain phrases are looked for as they are; a regular
                 // expression is compiled only for those that need one.
-                const all = Array.from(phrasesByFirst.get(key));
+                const all = Array.from(new Set(ruleAlternatives[i].filter((phrase) => firstWordsOf(phrase).includes(word))));
                 const plain = all.filter((phrase) => /^[a-z0-9 ]+$/.test(phrase));
                 const other = all.filter((phrase) => !/^[a-z0-9 ]+$/.test(phrase));
                 phrases = { plain: plain.map((phrase) => ' ' + phrase + ' '),
@@ -608,23 +602,34 @@
             for (let p = 0; p < phrases.plain.length; p++)
                 if (t.indexOf(phrases.plain[p]) >= 0)
                     return true;
-            if (phrases.pattern !== null && phrases.pattern.test(t))
-                return true;
+            if (phrases.pattern !== null)
+                push(patterns, phrases.pattern);
         }
+        // Patterns last: one is compiled when first tried.
+        for (let p = 0; p < patterns.length; p++)
+            if (patterns[p].test(t))
+                return true;
         return false;
     }
     function learnFirstWords() {
         firstWords = new Map();
         for (let i = 0; i < rules.length; i++) {
-            const starts = firstTokens(rules[i][1].source);
-            if (starts === null) {
+            const alternatives = topLevel(rules[i][1].source.slice(4, -2)); // ' (?:' ... ') '
+            const learnt = [];
+            let known = true;
+            for (let a = 0; a < alternatives.length && known; a++) {
+                const words = firstWordsOf(alternatives[a]);
+                known = words !== null;
+                for (let w = 0; known && w < words.length; w++)
+                    push(learnt, words[w]);
+            }
+            if (!known) {
                 anyFirst |= 1 << i;
                 continue;
             }
-            for (const [word, alternatives] of starts) {
-                firstWords.set(word, (firstWords.get(word) || 0) | (1 << i));
-                phrasesByFirst.set(i + ' ' + word, alternatives);
-            }
+            ruleAlternatives[i] = alternatives;
+            for (let w = 0; w < learnt.length; w++)
+                firstWords.set(learnt[w], (firstWords.get(learnt[w]) || 0) | (1 << i));
         }
         const longestFirst = Array.from(firstWords.keys()).sort((a, b) => b.length - a.length);
         firstWordScan = new RegExp('(?<![a-z0-9\\u3400-\\u9fff])(?:' + longestFirst.join('|')
@@ -1037,7 +1042,11 @@
     // Which pieces may hold a listed word. A tag in markup is a \u0001: a
     // text the pass reads is one node's text or an element's, whose words
     // may run across tags, so every run of pieces of such a word is tried.
-    const joinedWord = /[a-z0-9\u3400-\u9fff]+(?:\u0001+[a-z0-9\u3400-\u9fff]+)+/g;
+    // Runs are found from their joints: a scan for whole runs tries every
+    // letter of the page.
+    const joint = /[a-z0-9\u3400-\u9fff]\u0001+(?=[a-z0-9\u3400-\u9fff])/g;
+    const joinedWord = /[a-z0-9\u3400-\u9fff]+(?:\u0001+[a-z0-9\u3400-\u9fff]+)+/y;
+    const wordChar = /[a-z0-9\u3400-\u9fff]/;
     const hanRun = /[\u3400-\u9fff]+/g;
     const strongMark = /\u0003/g;
     function likelyPieces(text, count, markup, names, out) {
@@ -1066,10 +1075,17 @@
                 hits.push(m.index);
         }
         if (markup) {
-            joinedWord.lastIndex = 0;
-            for (let m = joinedWord.exec(text); m !== null; m = joinedWord.exec(text))
-                if (joinedMayMean(m[0].split(/\u0001+/)))
-                    hits.push(m.index);
+            joint.lastIndex = 0;
+            for (let m = joint.exec(text); m !== null; m = joint.exec(text)) {
+                let start = m.index;
+                while (start > 0 && wordChar.test(text[start - 1]))
+                    start--;
+                joinedWord.lastIndex = start;
+                const run = joinedWord.exec(text)[0];
+                if (joinedMayMean(run.split(/\u0001+/)))
+                    hits.push(start);
+                joint.lastIndex = joinedWord.lastIndex;
+            }
         }
         markPieces(text, hits, out);
         return out;
