@@ -285,9 +285,12 @@ void TimeLargePage(const char* what, const QString& html, const QJsonObject& val
     std::sort(smart.begin(), smart.end());
     if (smart.empty())
         smart.push_back(0);
+    std::sort(totalMs.begin(), totalMs.end());
     std::printf(
-        "%s: smart pass median %.1f ms (min %.1f, max %.1f); whole run median %.1f ms; %d smart fills\n",
-        what, Median(smart), smart.front(), smart.back(), Median(totalMs), fills);
+        "%s: smart pass median %.1f ms (min %.1f, max %.1f); whole run median %.1f ms (min %.1f, max %.1f); "
+        "%d smart fills\n",
+        what, Median(smart), smart.front(), smart.back(), Median(totalMs), totalMs.front(), totalMs.back(),
+        fills);
     for (auto it = parts.begin(); it != parts.end(); ++it)
         if (it.key() != u"smart"_s)
             std::printf("  %-16s median %.1f ms\n", qPrintable(it.key()), Median(it.value()));

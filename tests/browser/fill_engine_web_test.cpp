@@ -514,7 +514,8 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
     for (const char* file : { "smart.html", "smart_plain.html", "smart_custom_host.html", "smart_scan.html" })
         pages.append(u"fill/"_s + QLatin1String(file));
     // The hard page once more, its comments, scripts and templates rid of
-    // control markup, so that it is read at once instead of tag by tag.
+    // control markup, so that it is read at once instead of tag by tag; its
+    // password field, named by its form, moved into that form instead.
     pages.append(u"fill/smart_scan.html?at-once"_s);
     const QString riddance = uR"((() => {
         document.querySelectorAll('template, noscript').forEach((n) => n.remove());
@@ -527,6 +528,9 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
         while (walk.nextNode())
             comments.push(walk.currentNode);
         comments.forEach((c) => c.remove());
+        const owned = document.querySelector('[form]');
+        owned.removeAttribute('form');
+        document.getElementById('login').append(owned);
         return true;
     })())"_s;
     ASSERT_GE(pages.size(), 34);
