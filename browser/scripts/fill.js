@@ -1254,6 +1254,7 @@
     const controlMarkup = /<(?:input|textarea|select|label)(?=[\s>/])|<\/(?:label|select|textarea)>|<plaintext|\sshadowroot=/;
     const rawElements = /<(script|style|xmp|iframe|noembed|noframes|noscript)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/\1/g;
     const controlStarts = /<(?:input|textarea|select)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>/g;
+    const controlStart = new RegExp(controlStarts.source);
     const wholeControls = /<input(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>|<(textarea|select)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/\1>/g;
     const labelStarts = /<label(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>/g;
     const wholeLabels = /<label(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/label>/g;
@@ -1265,32 +1266,37 @@
                 if (controlMarkup.test(special[i].slice(1)) || special[i] === '<plaintext')
                     return undefined;
         // Raw text keeps its words, not its "<".
-        const markup = html.replace(rawElements, (raw) => raw.replace(/[<>]/g, ' '));
+        const markup = special === null ? html : html.replace(rawElements, (raw) => raw.replace(/[<>]/g, ' '));
         const starts = markup.match(controlStarts) || [];
         const windows = markup.replace(wholeControls, '\u0002');
         const pieces = windows.match(pieceMark);
         const labels = markup.match(wholeLabels) || [];
-        const labelHeads = markup.match(labelStarts) || [];
-        // Nested labels would pair wrongly.
+        const labelsText = labels.join('\u0002');
+        const labelHeads = labelsText.match(labelStarts) || [];
+        // Nested labels would pair wrongly, and show as more heads than labels.
         if ((pieces === null ? 0 : pieces.length) !== starts.length || labels.length !== labelHeads.length)
             return undefined;
         return controlsOf({
             atOnce: true,
             count: starts.length,
             tag: (i) => (starts[i].charAt(1) === 'i' ? 'input' : starts[i].charAt(1) === 't' ? 'textarea' : 'select'),
-            attrs: starts, windows: windows, labels: labels.join('\u0002'), labelAttrs: labelHeads,
+            attrs: starts, windows: windows, labels: labelsText, labelAttrs: labelHeads,
             likely: [], likelyLabels: [],
             members: (hot) => {
                 // Controls inside the labels that may mean something, counted
                 // from the markup before each of them.
                 const out = [];
+                const holding = [];
+                for (let l = hot.indexOf(1); l !== -1; l = hot.indexOf(1, l + 1))
+                    if (controlStart.test(labels[l]))
+                        push(holding, l);
+                if (holding.length === 0)
+                    return out;
                 const parts = markup.split(new RegExp('(' + wholeLabels.source + ')'));
                 let before = 0, from = 0;
-                for (let l = hot.indexOf(1); l !== -1; l = hot.indexOf(1, l + 1)) {
+                for (const l of holding) {
                     const at = 2 * l + 1;
                     const inside = (parts[at].match(controlStarts) || []).length;
-                    if (inside === 0)
-                        continue;
                     before += (parts.slice(from, at).join('').match(controlStarts) || []).length;
                     from = at;
                     for (let k = 0; k < inside; k++)
