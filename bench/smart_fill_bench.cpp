@@ -339,7 +339,9 @@ int main(int argc, char** argv)
 
     // The whole run's time in the page, and the smart pass's share of it.
     const QJsonObject values = manifest.value(u"profiles"_s).toObject().value(u"website"_s).toObject();
-    TimeLargePage("5,000 labelled fields", LargePage(), values);
+    // The realistic page first: the 3,500 fills leave the engine much
+    // garbage to collect, which would land in the next page's runs.
     TimeLargePage("5,000 fields, 6 of the profile", SparsePage(), values);
+    TimeLargePage("5,000 labelled fields", LargePage(), values);
     return 0;
 }
