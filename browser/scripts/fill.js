@@ -592,7 +592,8 @@
             if (phrases === undefined) {
                 // Plain phrases are looked for as they are; a regular
                 // expression is compiled only for those that need one.
-                const all = Array.from(new Set(ruleAlternatives[i].filter((phrase) => firstWordsOf(phrase).includes(word))));
+                const all = Array.from(new Set(
+                    ruleAlternatives[i].filter((phrase) => firstWordsOf(phrase).includes(word))));
                 const plain = all.filter((phrase) => /^[a-z0-9 ]+$/.test(phrase));
                 const other = all.filter((phrase) => !/^[a-z0-9 ]+$/.test(phrase));
                 phrases = { plain: plain.map((phrase) => ' ' + phrase + ' '),
@@ -1374,7 +1375,8 @@
             const scanned = smart.everyField ? null : currentScan();
             const tags = scanned ? scanned.attrsText : null;
             pageFacts = tags === null
-                ? { owners: apply(selectOne, doc, ['input[form],textarea[form]']) !== null, password: true, search: true }
+                ? { owners: apply(selectOne, doc, ['input[form],textarea[form]']) !== null,
+                    password: true, search: true }
                 : { owners: /\sform="/.test(tags),
                     password: /\stype="password"/i.test(tags), search: /\stype="search"/i.test(tags) };
         }
