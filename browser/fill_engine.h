@@ -24,8 +24,9 @@ struct FillElement
     QString name;
     QString id;
     int form = -1; // position among the page's forms, -1 outside any form
-    int nth = -1; // FillByName: position among the elements of that name (the fields of that name with smart
-                  // fill on)
+    // FillByName: position among the elements of that name (with smart fill
+    // on, among the fields of that name).
+    int nth = -1;
 };
 
 struct FillStepResult

@@ -855,12 +855,17 @@
         }
         return map.get(id);
     }
-    // Undefined when the DOM's label is not the one the scan read.
+    // Each scanned label's target ("" for none), all read at once.
     const forValues = /\s(?:for="([^"]*)"|[^\s="\u0002]+(?:="[^"]*")?)|<label|>/g;
+    function labelTargets(scanned) {
+        if (scanned.labelTargets === undefined)
+            scanned.labelTargets = unescaped(scanned.labelAttrs.join('\u0002').replace(forValues, '$1')).split('\u0002');
+        return scanned.labelTargets;
+    }
+    // Undefined when the DOM's label is not the one the scan read.
     function scannedLabel(scanned, id) {
         if (scanned.labelsByFor === undefined) {
-            // Each label's target ("" for none), all read at once.
-            const targets = unescaped(scanned.labelAttrs.join('\u0002').replace(forValues, '$1')).split('\u0002');
+            const targets = labelTargets(scanned);
             const map = new Map();
             for (let i = 0; i < targets.length; i++)
                 if (targets[i] !== '' && !map.has(targets[i]))
@@ -1307,16 +1312,16 @@
             },
         });
     }
-    const attributePatterns = { name: /\sname="([^"]*)"/, id: /\sid="([^"]*)"/, for: /\sfor="([^"]*)"/ };
-    const attributeValue = (attributes, name) => {
-        const m = attributePatterns[name].exec(attributes);
+    const nameValue = /\sname="([^"]*)"/;
+    const scannedName = (attributes) => {
+        const m = nameValue.exec(attributes);
         return m === null ? null : unescaped(m[1]);
     };
     // The scanned control's element, or null when the DOM has another there.
     function scannedElement(scanned, i) {
         const el = apply(nodeListItem, scanned.list, [i]);
         if (apply(tagOf, el, []).toLowerCase() !== scanned.tag(i)
-            || attr(el, 'name') !== attributeValue(scanned.attrs[i], 'name'))
+            || attr(el, 'name') !== scannedName(scanned.attrs[i]))
             return null;
         return el;
     }
@@ -1333,11 +1338,9 @@
         for (const l of scanned.likelyLabels)
             byLabel[l] = 1;
         const labelledIds = new Set();
-        for (let l = byLabel.indexOf(1); l !== -1; l = byLabel.indexOf(1, l + 1)) {
-            const target = attributeValue(scanned.labelAttrs[l], 'for');
-            if (target !== null)
-                labelledIds.add(target);
-        }
+        for (let l = byLabel.indexOf(1); l !== -1; l = byLabel.indexOf(1, l + 1))
+            if (labelTargets(scanned)[l] !== '')
+                labelledIds.add(labelTargets(scanned)[l]);
         if (byLabel.indexOf(1) !== -1)
             for (const i of scanned.members(byLabel))
                 likely[i] = 1;
@@ -1347,7 +1350,7 @@
         for (let i = likely.indexOf(1); i !== -1; i = likely.indexOf(1, i + 1)) {
             if (scanned.tag(i) === 'select')
                 continue;
-            const el = scannedElement(scan, i);
+            const el = scannedElement(scanned, i);
             if (el === null)
                 return null;
             if (el instanceof InputType || el instanceof TextAreaType)
