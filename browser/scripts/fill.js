@@ -1264,7 +1264,6 @@
     const wholeControls = /<input(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>|<(textarea|select)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/\1>/g;
     const labelStarts = /<label(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>/g;
     const wholeLabels = /<label(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/label>/g;
-    const pieceMark = /\u0002/g;
     function scanAtOnce(html) {
         const special = html.match(specialParts);
         if (special !== null)
@@ -1275,12 +1274,14 @@
         const markup = special === null ? html : html.replace(rawElements, (raw) => raw.replace(/[<>]/g, ' '));
         const starts = markup.match(controlStarts) || [];
         const windows = markup.replace(wholeControls, '\u0002');
-        const pieces = windows.match(pieceMark);
+        let pieces = 0;
+        for (let at = windows.indexOf('\u0002'); at !== -1; at = windows.indexOf('\u0002', at + 1))
+            pieces++;
         const labels = markup.match(wholeLabels) || [];
         const labelsText = labels.join('\u0002');
         const labelHeads = labelsText.match(labelStarts) || [];
         // Nested labels would pair wrongly, and show as more heads than labels.
-        if ((pieces === null ? 0 : pieces.length) !== starts.length || labels.length !== labelHeads.length)
+        if (pieces !== starts.length || labels.length !== labelHeads.length)
             return undefined;
         return controlsOf({
             atOnce: true,
