@@ -1339,12 +1339,14 @@
         for (const l of scanned.likelyLabels)
             byLabel[l] = 1;
         const labelledIds = new Set();
-        for (let l = byLabel.indexOf(1); l !== -1; l = byLabel.indexOf(1, l + 1))
-            if (labelTargets(scanned)[l] !== '')
-                labelledIds.add(labelTargets(scanned)[l]);
-        if (byLabel.indexOf(1) !== -1)
+        if (byLabel.indexOf(1) !== -1) {
+            const targets = labelTargets(scanned);
+            for (let l = byLabel.indexOf(1); l !== -1; l = byLabel.indexOf(1, l + 1))
+                if (targets[l] !== '')
+                    labelledIds.add(targets[l]);
             for (const i of scanned.members(byLabel))
                 likely[i] = 1;
+        }
         if (labelledIds.size !== 0)
             piecesWith(scanned.attrsText, 'id', labelledIds, likely);
         const out = [];
