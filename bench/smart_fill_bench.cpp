@@ -135,6 +135,8 @@ Score RunCorpus(const QDir& dir, const QJsonObject& manifest, bool smart, bool v
             std::fprintf(stderr, "%s: did not load\n", qPrintable(file));
             continue;
         }
+        // A value the page wrote itself is not the fill's.
+        const QJsonArray before = ReadFormControlsAndWait(&page);
         const FillTrace trace = AutoFillPageAndWait(&page, *plan, profile, 1, {});
         if (smart)
             total.smartMs.push_back(trace.pageMsByPrimitive.value(u"smart"_s));
@@ -150,7 +152,8 @@ Score RunCorpus(const QDir& dir, const QJsonObject& manifest, bool smart, bool v
             ++total.fields;
             QString verdict;
             if (it.value().isNull()) {
-                if (IsProfileValue(profile, value)) {
+                const QString was = FindControl(before, it.key()).value(u"value"_s).toString();
+                if (value != was && IsProfileValue(profile, value)) {
                     ++total.wrong;
                     verdict = u"WRONG (should stay empty)"_s;
                 }

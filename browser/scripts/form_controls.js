@@ -16,29 +16,36 @@
         return -1;
     };
     const out = [];
-    const all = doc.getElementsByTagName('*');
-    for (let i = 0; i < all.length; i++) {
-        const el = all[i];
-        const tag = el.tagName.toUpperCase();
-        if (tag !== 'INPUT' && tag !== 'SELECT' && tag !== 'TEXTAREA' && tag !== 'BUTTON')
-            continue;
-        const control = {
-            form: formIndex(el.form || null),
-            tag: el.tagName,
-            type: String(el.type || ''),
-            name: el.getAttribute('name') || '',
-            id: el.getAttribute('id') || '',
-            value: String(el.value === undefined ? '' : el.value),
-        };
-        if (el instanceof HTMLInputElement && (el.type === 'checkbox' || el.type === 'radio'))
-            control.checked = el.checked;
-        if (el instanceof HTMLSelectElement) {
-            control.selected = [];
-            for (let j = 0; j < el.options.length; j++)
-                if (el.options[j].selected)
-                    control.selected.push(el.options[j].value);
+    // Controls of open shadow roots follow their host, marked as such.
+    function read(all, shadow) {
+        for (let i = 0; i < all.length; i++) {
+            const el = all[i];
+            if (el.shadowRoot)
+                read(el.shadowRoot.querySelectorAll('*'), true);
+            const tag = el.tagName.toUpperCase();
+            if (tag !== 'INPUT' && tag !== 'SELECT' && tag !== 'TEXTAREA' && tag !== 'BUTTON')
+                continue;
+            const control = {
+                form: formIndex(el.form || null),
+                tag: el.tagName,
+                type: String(el.type || ''),
+                name: el.getAttribute('name') || '',
+                id: el.getAttribute('id') || '',
+                value: String(el.value === undefined ? '' : el.value),
+            };
+            if (el instanceof HTMLInputElement && (el.type === 'checkbox' || el.type === 'radio'))
+                control.checked = el.checked;
+            if (el instanceof HTMLSelectElement) {
+                control.selected = [];
+                for (let j = 0; j < el.options.length; j++)
+                    if (el.options[j].selected)
+                        control.selected.push(el.options[j].value);
+            }
+            if (shadow)
+                control.shadow = true;
+            out.push(control);
         }
-        out.push(control);
     }
+    read(doc.getElementsByTagName('*'), false);
     return JSON.stringify(out);
 })
