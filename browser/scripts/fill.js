@@ -495,18 +495,33 @@
             + 'nom d utilisateur|nombre de usuario|usuario|nome utente|utente|nazwa uzytkownika|gebruikersnaam|'
             + 'search|cauta|cautare|suche|suchen|buscar|busqueda|rechercher|recherche|cerca|cercare|szukaj|'
             + 'zoeken|pesquisar|pesquisa|query|coupon|promo|zip|postal|postcode|plz|cod postal|code postal|'
-            + 'codigo postal|cap|kod pocztowy|street|strada|strasse|calle|rue|via|ulica|straat|rua'),
-            C('验证码|校验码|密码|搜索|用户名|邮编')],
+            + 'codigo postal|cap|kod pocztowy|street|strada|strasse|calle|rue|via|ulica|straat|rua|'
+            // How the user found the site: not the site's own data.
+            + 'how did you|where did you|hear about|heard about|hear of|find us|found us|referrer|referral|'
+            + 'referer|de unde|aufmerksam|avez vous connu|avez vous trouve|nous avez connu|nous avez trouve|como nos|'
+            + 'come ci hai|come hai conosciuto|skad|hoe heeft u|hoe kent u|hoe bent u|'
+            // Names of a program or company that the profile does not hold.
+            + 'program name|software name|product name|application name|app name|nume program|'
+            + 'numele programului|nom du logiciel|nom du programme|programmname|softwarename|'
+            + 'nombre del programa|nombre del software|nome del programma|nome do programa|nazwa programu|'
+            + 'programmanaam|company name|business name|nume firma|numele firmei|denumire firma|'
+            + 'nom de l entreprise|nom de la societe|raison sociale|firmenname|nombre de la empresa|'
+            + 'razon social|nome azienda|ragione sociale|nome da empresa|razao social|nazwa firmy|'
+            + 'bedrijfsnaam'),
+            C('验证码|校验码|密码|搜索|用户名|邮编|软件名称|公司名称|企业名称')],
         ['backlink', W('reciprocal|recip|recpr|reciprocal link|backlink|back link|link back|linkback|return link|'
             + 'reciproc|reciproca|link de retur|link retur|link reciproc|lien retour|lien de retour|'
             + 'lien reciproque|gegenlink|ruckverlinkung|ruecklink|rucklink|backlink url|enlace reciproco|'
             + 'enlace de retorno|link reciproco|link di ritorno|link reciproco|link zwrotny|wzajemny link|'
-            + 'wederkerige link|terugverwijzing|link terug|link exchange'),
-            C('反向链接|回链|友情链接|互链')],
+            + 'wederkerige link|terugverwijzing|link terug|link exchange|link ritorno|linkritorno|'
+            + 'links to|linking to|links back|link to us|our link|our banner|nuestro enlace|notre lien|'
+            + 'unseren link|unserem link|unser link|nostro link|nosso link|naszym linkiem|onze link|'
+            + 'linkul nostru'),
+            C('反向链接|回链|友情链接|互链|友链|本站链接')],
         ['feedTitle', W('(?:rss|atom|feed|flux|podcast|blog|blogului)(?: [a-z]+){0,1} (?:title|titlul|titlu|titre|titel|titulo|'
             + 'titolo|tytul|name|nume|nom|nombre|nome|nazwa|naam)|(?:title|titlu|titre|titel|titulo|titolo|'
             + 'tytul|name|nume|nom|nombre|nome|nazwa|naam) (?:of |al |du |des |de |del |da |do |van )?'
-            + '(?:the |your |le |la |il |o |het )?(?:rss|atom|feed|flux|feedului|blog|blogs|blogului)'),
+            + '(?:the |your |le |la |il |o |het )?(?:rss|atom|feed|feeds|flux|feedului|blog|blogs|blogului)'),
             C('(?:订阅|博客)(?:标题|名称)')],
         ['feedUrl', W('(?:rss|atom|feed|flux|podcast)(?: [a-z]+){0,2} (?:url|uri|address|adress|adresa|adresse|'
             + 'direccion|indirizzo|endereco|adres|link|location)|(?:url|address|adresa|adresse|link) (?:of )?'
@@ -530,14 +545,17 @@
             + 'cuvinte cheie|cuvinte|cuvant cheie|etichete|mots cles|mots clefs|mot cle|schlusselworter|'
             + 'schlusselwort|schlagworter|schlagwort|stichworter|stichwort|palabras clave|palabra clave|'
             + 'etiquetas|parole chiave|parola chiave|palavras chave|palavra chave|slowa kluczowe|'
-            + 'slowo kluczowe|tagi|trefwoorden|trefwoord|zoekwoorden|sleutelwoorden'),
+            + 'slowo kluczowe|tagi|trefwoorden|trefwoord|zoekwoorden|sleutelwoorden|suchbegriffe|'
+            + 'suchbegriff|suchworter'),
             C('关键词|关键字|标签')],
         ['description', W('description|descriptions|desc|descr|describe|descrie|decrivez|beschreiben|'
             + 'describa|descrivi|descreva|opisz|beschrijf|descriere|descrierea|descriera|prezentare|'
             + 'beschreibung|kurzbeschreibung|descripcion|descrizione|descricao|opis|beschrijving|omschrijving|'
             + 'summary|resume|rezumat|zusammenfassung|resumen|sommario|riassunto|resumo|streszczenie|'
             + 'samenvatting|about|about your site|despre|a propos|uber|acerca|informazioni|sobre|o stronie|'
-            + 'short description|long description|site description|presentation'),
+            + 'short description|long description|site description|presentation|presentazione|'
+            + 'presentacion|apresentacao|prezentacja|presentatie|vorstellung|resena|resenha|quoi parle|'
+            + 'de que trata|di cosa parla|worum geht'),
             C('描述|简介|说明|介绍|概要')],
         ['title', W('title|titles|titlu|titlul|titre|titel|titulo|titolo|tytul|naam van|anchor|anchor text|'
             + 'link text|link title|linktitle|(?:site|website|web site|page|link|blog|sitului|site ului|'
@@ -552,17 +570,24 @@
             + 'sitio web|sitio|pagina web|webseite|internetseite|homepage|sito|sito web|strona|strona www|'
             + 'adres strony|adres www|adres url|website adres|webadres|internetadres|web address|site address|'
             + 'website address|adresse du site|adresse web|adresse internet|direccion web|indirizzo web|'
-            + 'indirizzo del sito|endereco do site|adres witryny|adresse url|url adresse'),
+            + 'indirizzo del sito|endereco do site|adres witryny|adresse url|url adresse|internet address|'
+            + 'internetadresse|indirizzo internet|indirizzo sito|direccion de internet|endereco internet|'
+            + 'adres internetowy|adresa de internet'),
             C('网址|网站地址|链接|网站|域名')],
         ['city', W('city|town|location|localitate|localitatea|oras|orasul|ville|localite|stadt|ort|wohnort|'
             + 'ciudad|localidad|citta|localita|cidade|localidade|miasto|miejscowosc|stad|plaats|woonplaats'),
             C('城市|所在地')],
+        // A company is not its owner; "company website" is still the site.
+        ['never', W('company|firma|organization|organisation|organizatie|organizacion|organizzazione|'
+            + 'empresa|azienda|societe|entreprise|unternehmen|bedrijf|societate|companie|spolka|'
+            + 'vat|vat number|nip|p iva|partita iva|cnpj|kvk|ust id|tax id|tax number'),
+            C('公司|企业|单位')],
         ['name', W('name|names|full name|fullname|your name|yourname|contact|contact name|contact person|'
             + 'owner|owners|author|autor|autorul|webmaster|nume|numele|nume complet|prenume|'
             + 'persoana de contact|nom|votre nom|prenom|nom complet|auteur|vorname|nachname|vollstandiger name|'
             + 'ansprechpartner|nombre|apellido|nombre completo|nome|cognome|nome completo|imie|nazwisko|'
-            + 'imie i nazwisko|naam|voornaam|achternaam|contactpersoon|company|firma|organization|'
-            + 'organisation|empresa|azienda|societe|bedrijf'),
+            + 'imie i nazwisko|naam|voornaam|achternaam|contactpersoon|referente|responsable|responsabile|'
+            + 'responsavel|verantwortlicher|autore|autorem'),
             C('姓名|联系人|作者|名字')],
     ];
     // Words of a name or id that carry no meaning of their own.
@@ -648,15 +673,24 @@
             return found;
         };
     };
-    const meaningOf = remembered((text) => meaningOfList(tokens(text, false), false));
+    const everyRule = -1;
+    // A text area holds prose, never one address, name or title: its words
+    // are read for these meanings only.
+    const proseMeanings = { never: 1, backlink: 1, keywords: 1, description: 1 };
+    const proseRules = rules.reduce((mask, rule, i) => (proseMeanings[rule[0]] ? mask | (1 << i) : mask), 0);
+    const meaningOf = remembered((text) => meaningOfList(tokens(text, false), false, everyRule));
     // A name or id, less the words that say nothing ("txtEmail", "field_3").
-    const meaningOfName = remembered((name) => meaningOfList(tokens(name, true), true));
-    function meaningOfList(list, isName) {
+    const meaningOfName = remembered((name) => meaningOfList(tokens(name, true), true, everyRule));
+    const proseMeaningOf = remembered((text) => meaningOfList(tokens(text, false), false, proseRules));
+    const proseMeaningOfName = remembered((name) => meaningOfList(tokens(name, true), true, proseRules));
+    const judgeText = (el) => (el instanceof TextAreaType ? proseMeaningOf : meaningOf);
+    const judgeName = (el) => (el instanceof TextAreaType ? proseMeaningOfName : meaningOfName);
+    function meaningOfList(list, isName, allowed) {
         // Words of ASCII text never hold Chinese.
-        if (firstRules(list) === 0 && (!wideText || !hanChar.test(list.join(' '))))
+        if ((firstRules(list) & allowed) === 0 && (!wideText || !hanChar.test(list.join(' '))))
             return null;
         const t = ' ' + list.join(' ') + ' ';
-        return meaningOfWords(isName ? t.replace(filler, ' ').replace(filler, ' ') : t);
+        return meaningOfWords(isName ? t.replace(filler, ' ').replace(filler, ' ') : t, allowed);
     }
     // The rules whose phrases could start at one of these words.
     function firstRules(list) {
@@ -667,17 +701,17 @@
             mask |= firstWords.get(list[i]) || 0;
         return mask;
     }
-    function meaningOfWords(t) {
+    function meaningOfWords(t, allowed) {
         if (t.length <= 2)
             return null;
         if (hanChar.test(t)) {
             for (let i = 0; i < rules.length; i++)
-                if (rules[i][1].test(t) || rules[i][2].test(t))
+                if ((allowed >> i) & 1 && (rules[i][1].test(t) || rules[i][2].test(t)))
                     return rules[i][0];
             return null;
         }
         const list = t.split(' ');
-        const mask = firstRules(list);
+        const mask = firstRules(list) & allowed;
         for (let i = 0; i < rules.length; i++)
             if ((mask >> i) & 1 && ruleMatches(i, list, t))
                 return rules[i][0];
@@ -687,7 +721,7 @@
     // The autocomplete tokens of the HTML standard that name a profile value.
     const autocompleteMeaning = {
         'email': 'email', 'url': 'url', 'name': 'name', 'given-name': 'name', 'family-name': 'name',
-        'additional-name': 'name', 'nickname': 'name', 'honorific-prefix': 'never', 'organization': 'name',
+        'additional-name': 'name', 'nickname': 'name', 'honorific-prefix': 'never', 'organization': 'never',
         'tel': 'phone', 'tel-national': 'phone', 'tel-local': 'phone', 'address-level2': 'city',
         'photo': 'thumbnail', 'username': 'never', 'current-password': 'never', 'new-password': 'never',
         'one-time-code': 'never', 'postal-code': 'never', 'cc-number': 'never', 'cc-name': 'never',
@@ -703,6 +737,11 @@
         return autocompleteMeaning[last] || null;
     }
     const typeMeaning = { 'email': 'email', 'url': 'url', 'tel': 'phone' };
+    // An address field's words may say which address it wants.
+    const addressMeanings = { url: 1, feedUrl: 1, thumbnail: 1, backlink: 1, padUrl: 1 };
+    function typeAllows(strong, meaning) {
+        return strong.signal === 'type' && strong.meaning === 'url' && addressMeanings[meaning] === 1;
+    }
     function typeName(el) {
         const kind = kindOf(el);
         return kind ? String(apply(typeOf.get(kind), el, [])).toLowerCase() : '';
@@ -748,16 +787,18 @@
 
     // Copies of a field for other languages: a name ending in a language
     // code, or a label naming a language.
-    const languageWords = W('english|engleza|anglais|englisch|ingles|inglese|angielski|engels|en|'
-        + 'french|franceza|francais|franzosisch|frances|francese|francuski|frans|fr|'
-        + 'german|germana|allemand|deutsch|aleman|tedesco|niemiecki|duits|de|'
-        + 'spanish|spaniola|espagnol|spanisch|espanol|spagnolo|hiszpanski|spaans|es|'
-        + 'italian|italiana|italien|italienisch|italiano|wloski|italiaans|it|'
-        + 'romanian|romana|roumain|rumanisch|rumano|rumeno|rumunski|roemeens|ro|'
-        + 'portuguese|portugheza|portugais|portugiesisch|portugues|portoghese|portugalski|portugees|pt|'
-        + 'polish|poloneza|polonais|polnisch|polaco|polacco|polski|pools|pl|'
-        + 'dutch|olandeza|neerlandais|niederlandisch|holandes|olandese|holenderski|nederlands|nl|'
-        + 'chinese|chineza|chinois|chinesisch|chino|cinese|chinski|chinees|zh');
+    const languageNames = 'english|engleza|anglais|englisch|ingles|inglese|angielski|angielskim|engels|'
+        + 'french|franceza|francais|franzosisch|frances|francese|francuski|francuskim|frans|'
+        + 'german|germana|allemand|deutsch|aleman|tedesco|niemiecki|niemieckim|duits|'
+        + 'spanish|spaniola|espagnol|spanisch|espanol|spagnolo|hiszpanski|hiszpanskim|spaans|'
+        + 'italian|italiana|italien|italienisch|italiano|wloski|wloskim|italiaans|'
+        + 'romanian|romana|roumain|rumanisch|rumano|rumeno|rumunski|rumunskim|roemeens|'
+        + 'portuguese|portugheza|portugais|portugiesisch|portugues|portoghese|portugalski|portugalskim|portugees|'
+        + 'polish|poloneza|polonais|polnisch|polaco|polacco|polski|polskim|pools|'
+        + 'dutch|olandeza|neerlandais|niederlandisch|holandes|olandese|holenderski|holenderskim|nederlands|'
+        + 'chinese|chineza|chinois|chinesisch|chino|cinese|chinski|chinskim|chinees';
+    const languageWords = W(languageNames + '|en|fr|de|es|it|ro|pt|pl|nl|zh');
+    const languageNamed = W(languageNames);
     const languageHan = C('中文|英文|英语|法语|德语');
     const languageSuffix = new RegExp('[_\\-\\[.(](?:en|fr|de|es|it|pt|pl|nl|ro|zh|ru|hu|cs|sk|tr|el|bg|sv|da|'
         + 'no|fi|ja|ko|ar|he|uk)[\\])]?$', 'i');
@@ -767,13 +808,13 @@
             return true;
         if (!shown)
             return false;
-        // Only a language named in brackets or after a dash marks a copy:
-        // "Description (French)", "Titre - EN".
+        // A language's code marks a copy in brackets or after a dash only
+        // ("Description (FR)", "Titre - EN"); its name, anywhere.
         const marked = /[(\[]([^)\]]+)[)\]]|[-–:]\s*(\S+)\s*$/.exec(shown.text);
-        if (!marked)
-            return false;
-        const part = words(marked[1] || marked[2], false);
-        return languageWords.test(part) || languageHan.test(part);
+        const part = marked ? words(marked[1] || marked[2], false) : '';
+        if (marked && (languageWords.test(part) || languageHan.test(part)))
+            return true;
+        return languageNamed.test(words(shown.text, false)) || languageHan.test(shown.text);
     }
 
     // Per form (or the document), the first element given each meaning.
@@ -784,8 +825,13 @@
     }
     function claimedByOther(el, meaning) {
         const meanings = claimed.get(ownerOf(el));
-        const first = meanings ? meanings.get(meaning) : undefined;
-        return first !== undefined && first !== el;
+        if (!meanings)
+            return false;
+        // A feed's title and a blog's title are one value on a feed page.
+        for (const [m, first] of meanings)
+            if (first !== el && sameMeaning(m, meaning))
+                return true;
+        return false;
     }
     function claim(el, meaning) {
         if (!meaning)
@@ -804,13 +850,13 @@
         if (!smart || !step.meaning)
             return null;
         const strong = strongMeaning(el);
-        if (strong && !sameMeaning(strong.meaning, step.meaning))
+        if (strong && !sameMeaning(strong.meaning, step.meaning) && !typeAllows(strong, step.meaning))
             return strong.signal + '=' + strong.meaning;
         if (!visible(el))
             return 'invisible';
         const shown = shownText(el);
         if (shown) {
-            const m = meaningOf(shown.text);
+            const m = judgeText(el)(shown.last || shown.text) || judgeText(el)(shown.text);
             if (m && !sameMeaning(m, step.meaning) && (m === 'never' || smart.values[m] !== undefined))
                 return shown.signal + '=' + m;
         }
@@ -888,16 +934,22 @@
         const root = apply(rootOf, el, []);
         const refs = attr(el, 'aria-labelledby');
         if (refs) {
-            let text = '';
+            let text = '', last = '', parts = 0;
             const ids = refs.trim().split(/\s+/);
             for (let i = 0; i < ids.length && i < 8; i++) {
                 const target = root === doc ? apply(byId, doc, [ids[i]])
                     : (root instanceof DocumentFragment ? apply(fragmentById, root, [ids[i]]) : null);
-                if (target && target !== el)
-                    text += ' ' + (apply(textOf, target, []) || '');
+                const part = target && target !== el ? (apply(textOf, target, []) || '').trim() : '';
+                if (part) {
+                    text += ' ' + part;
+                    last = part;
+                    parts++;
+                }
             }
+            // A section's heading and the field's own label: the last part
+            // is the field's own, and says the most.
             if (text.trim())
-                return { text: clip(text.trim()), signal: 'aria-labelledby' };
+                return { text: clip(text.trim()), signal: 'aria-labelledby', last: parts > 1 ? clip(last) : undefined };
         }
         const id = attr(el, 'id');
         if (id) {
@@ -964,10 +1016,19 @@
     // field would cost more than the rest of the pass on large pages. An
     // offset parent is the cheaper sign of boxes; fixed fields have none.
     const offsetParentOf = getter(HTMLElement.prototype, 'offsetParent');
+    const boundsOf = Element.prototype.getBoundingClientRect;
+    const rightOf = getter(DOMRectReadOnly.prototype, 'right');
+    const bottomOf = getter(DOMRectReadOnly.prototype, 'bottom');
+    const leftOf = getter(DOMRectReadOnly.prototype, 'left');
+    const topOf = getter(DOMRectReadOnly.prototype, 'top');
     function visible(el) {
-        if (el instanceof HTMLElement && apply(offsetParentOf, el, []) !== null)
-            return true;
-        return apply(rectCount, apply(rects, el, []), []) !== 0;
+        if (!(el instanceof HTMLElement && apply(offsetParentOf, el, []) !== null)
+            && apply(rectCount, apply(rects, el, []), []) === 0)
+            return false;
+        // Moved off the page, where no one can reach it: a trap for robots.
+        const box = apply(boundsOf, el, []);
+        const page = apply(boundsOf, apply(rootElementOf, doc, []), []);
+        return apply(rightOf, box, []) >= apply(leftOf, page, []) && apply(bottomOf, box, []) >= apply(topOf, page, []);
     }
 
     // Controls of the top-level document and of its open shadow roots, in
@@ -1041,7 +1102,7 @@
     // Attributes that decide on their own become \u0003, a word that is kept;
     // of the others, only the values the pass reads as text stay.
     const strongAttributes = /\s(?:autocomplete="\s*[^"\s][^"]*"|aria-labelledby(?:="[^"]*")?|type="(?:email|url|tel)")/gi;
-    const readValues = /\s(?:(?:name|id|placeholder|aria-label)="([^"]*)"|[^\s="\u0002\u0003]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
+    const readValues = /\s(?:(?:name|id|placeholder|aria-label|formcontrolname)="([^"]*)"|[^\s="\u0002\u0003]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
     const unescaped = (text) => (text.indexOf('&') < 0 ? text : text.replace(/&(?:quot|amp|nbsp|lt|gt);/g,
         (e) => ({ '&quot;': '"', '&amp;': '&', '&nbsp;': '\u00a0', '&lt;': '<', '&gt;': '>' })[e]));
 
@@ -1481,46 +1542,40 @@
             if (refusal)
                 continue;
 
+            // Out of the tab order: a trap for robots, or a widget's part.
+            if (attr(el, 'tabindex') === '-1')
+                continue;
+
             let found = strongMeaning(el, typeText);
             let evidence = found ? (found.signal === 'type' ? type : attr(el, 'autocomplete') || '') : '';
             let label, near; // looked up once, when needed
-            if (!found) {
+            // A type says what kind of value goes in; the words may still
+            // say which address of the profile an address field wants.
+            const typed = found && found.signal === 'type' ? found : null;
+            if (!found || typed) {
+                const judge = judgeText(el);
+                const said = (m, signal, text) => {
+                    if (m && (!typed || (m !== typed.meaning && typeAllows(typed, m)))) {
+                        found = { meaning: m, signal: signal };
+                        evidence = text;
+                    }
+                    return m !== null;
+                };
                 label = labelled(el);
-                if (label) {
-                    const m = meaningOf(label.text);
-                    if (m) {
-                        found = { meaning: m, signal: label.signal };
-                        evidence = label.text;
-                    }
-                }
-            }
-            if (!found) {
                 const placeholder = attr(el, 'placeholder');
-                const m = placeholder ? meaningOf(placeholder) : null;
-                if (m) {
-                    found = { meaning: m, signal: 'placeholder' };
-                    evidence = placeholder;
+                let spoken = label ? said((label.last && judge(label.last)) || judge(label.text), label.signal, label.text)
+                                   : false;
+                if (!spoken && placeholder)
+                    spoken = said(judge(placeholder), 'placeholder', placeholder);
+                for (const key of ['name', 'id', 'formcontrolname']) {
+                    const value = spoken ? null : attr(el, key);
+                    if (value)
+                        spoken = said(judgeName(el)(value), key, value);
                 }
-            }
-            if (!found) {
-                for (const key of ['name', 'id']) {
-                    const value = attr(el, key);
-                    if (!value)
-                        continue;
-                    const m = meaningOfName(value);
-                    if (m) {
-                        found = { meaning: m, signal: key };
-                        evidence = value;
-                        break;
-                    }
-                }
-            }
-            if (!found) {
-                near = nearbyText(el);
-                const m = near ? meaningOf(near) : null;
-                if (m) {
-                    found = { meaning: m, signal: 'nearby text' };
-                    evidence = near;
+                if (!spoken) {
+                    near = nearbyText(el);
+                    if (near)
+                        said(judge(near), 'nearby text', near);
                 }
             }
             if (!found || found.meaning === 'never')

@@ -387,16 +387,14 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
     };
     const Filled filled[] = {
         { "em", u"ana@site.test"_s, nullptr }, // the hidden field of that name is passed over
-        { "ac", u"ana@site.test"_s, "autocomplete" },
-        { "ty", u"http://site.test/"_s, "type" },
+        { "ac", u"ana@site.test"_s, "autocomplete" }, { "ty", u"http://site.test/"_s, "type" },
         { "site", u"http://site.test/"_s, "type" }, // the plan's title step yields to type=url
-        { "lf", u"0740 000 000"_s, "label" },
-        { "wl", u"Cluj"_s, "label" },
-        { "al", u"seo, links"_s, "aria-label" },
-        { "alb", u"Ana Pop"_s, "aria-labelledby" },
-        { "ph", u"Site Title"_s, "placeholder" },
-        { "nm", u"Site description"_s, "name" },
+        { "lf", u"0740 000 000"_s, "label" }, { "wl", u"Cluj"_s, "label" },
+        { "al", u"seo, links"_s, "aria-label" }, { "alb", u"Ana Pop"_s, "aria-labelledby" },
+        { "ph", u"Site Title"_s, "placeholder" }, { "nm", u"Site description"_s, "name" },
         { "nb", u"http://site.test/thumb.png"_s, "nearby text" },
+        { "lg", u"http://site.test/thumb.png"_s, "label" }, // which address a type=url field wants
+        { "sl", u"Ana Pop"_s, "aria-labelledby" }, // the field's own label, not "Site Name"
     };
     QHash<QString, QString> signalOf;
     for (const SmartFill& f : trace.smartFills)
@@ -414,7 +412,8 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
     EXPECT_EQ(pageEval(u"document.getElementById('host').shadowRoot.getElementById('sh').value"_s).toString(),
         u"http://site.test/rss"_s);
 
-    const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp" };
+    const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp",
+        "ru", "off", "ti", "hh", "co", "ten", "ta" }; // a text area holds prose, not the site's address
     for (const char* id : untouched) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(v.value(QString::fromLatin1(id)).isEmpty())
