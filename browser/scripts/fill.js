@@ -500,6 +500,20 @@
             + 'how did you|where did you|hear about|heard about|hear of|find us|found us|referrer|referral|'
             + 'referer|de unde|aufmerksam|avez vous connu|avez vous trouve|nous avez connu|nous avez trouve|como nos|'
             + 'come ci hai|come hai conosciuto|skad|hoe heeft u|hoe kent u|hoe bent u|'
+            // Figures about the site, and its other places on the web.
+            + 'how many|page count|pagerank|page rank|alexa|site age|quantas|quantos|cuantas|'
+            + 'cuantos|quante|quanti|wie viele|combien de|hoeveel|cate pagini|ile stron|sitemap|site map|'
+            + 'plan du site|harta site|facebook|twitter|instagram|linkedin|youtube|tiktok|pinterest|mastodon|'
+            + 'fediverse|apple podcasts|itunes|spotify|google podcasts|app store|google play|play store|'
+            + 'mobile app|app link|handle|qq|wechat|weixin|contact page|contact form|page de contact|'
+            + 'kontaktseite|pagina de contacto|pagina contatti|pagina de contato|pagina de contact|'
+            + 'strona kontaktowa|contactpagina|alias|slug|'
+            // A box for the site's newsletter, beside the entry's own form.
+            + 'newsletter|newsletters|subscribe|nieuwsbrief|abonare|abonnieren|suscribete|suscribirse|iscriviti|'
+            + 'assine|zapisz sie|'
+            // A note to the people who review the entry.
+            + 'message|mesaj|mesajul|nachricht|mensaje|messaggio|mensagem|wiadomosc|bericht|editors|editorial|'
+            + 'equipe editoriale|redaktion|redaccion|redazione|redacao|redakcja|redactie|redactia|'
             // Names of a program or company that the profile does not hold.
             + 'program name|software name|product name|application name|app name|nume program|'
             + 'numele programului|nom du logiciel|nom du programme|programmname|softwarename|'
@@ -508,7 +522,7 @@
             + 'nom de l entreprise|nom de la societe|raison sociale|firmenname|nombre de la empresa|'
             + 'razon social|nome azienda|ragione sociale|nome da empresa|razao social|nazwa firmy|'
             + 'bedrijfsnaam'),
-            C('验证码|校验码|密码|搜索|用户名|邮编|软件名称|公司名称|企业名称')],
+            C('验证码|校验码|密码|搜索|用户名|邮编|软件名称|公司名称|企业名称|微信')],
         ['backlink', W('reciprocal|recip|recpr|reciprocal link|backlink|back link|link back|linkback|return link|'
             + 'reciproc|reciproca|link de retur|link retur|link reciproc|lien retour|lien de retour|'
             + 'lien reciproque|gegenlink|ruckverlinkung|ruecklink|rucklink|backlink url|enlace reciproco|'
@@ -516,7 +530,9 @@
             + 'wederkerige link|terugverwijzing|link terug|link exchange|link ritorno|linkritorno|'
             + 'links to|linking to|links back|link to us|our link|our banner|nuestro enlace|notre lien|'
             + 'unseren link|unserem link|unser link|nostro link|nosso link|naszym linkiem|onze link|'
-            + 'linkul nostru'),
+            + 'linkul nostru|our button|our badge|nuestro boton|notre bouton|unseren button|nostro pulsante|'
+            + 'nosso botao|nasz przycisk|onze knop|butonul nostru|bannerul nostru|link partner|linkpartner|'
+            + 'partner link|partnerlink|enlace de vuelta|link de vuelta|enlace de regreso'),
             C('反向链接|回链|友情链接|互链|友链|本站链接')],
         ['feedTitle', W('(?:rss|atom|feed|flux|podcast|blog|blogului)(?: [a-z]+){0,1} (?:title|titlul|titlu|titre|titel|titulo|'
             + 'titolo|tytul|name|nume|nom|nombre|nome|nazwa|naam)|(?:title|titlu|titre|titel|titulo|titolo|'
@@ -546,7 +562,7 @@
             + 'schlusselwort|schlagworter|schlagwort|stichworter|stichwort|palabras clave|palabra clave|'
             + 'etiquetas|parole chiave|parola chiave|palavras chave|palavra chave|slowa kluczowe|'
             + 'slowo kluczowe|tagi|trefwoorden|trefwoord|zoekwoorden|sleutelwoorden|suchbegriffe|'
-            + 'suchbegriff|suchworter'),
+            + 'suchbegriff|suchworter|topics'),
             C('关键词|关键字|标签')],
         ['description', W('description|descriptions|desc|descr|describe|descrie|decrivez|beschreiben|'
             + 'describa|descrivi|descreva|opisz|beschrijf|descriere|descrierea|descriera|prezentare|'
@@ -580,15 +596,16 @@
         // A company is not its owner; "company website" is still the site.
         ['never', W('company|firma|organization|organisation|organizatie|organizacion|organizzazione|'
             + 'empresa|azienda|societe|entreprise|unternehmen|bedrijf|societate|companie|spolka|'
-            + 'vat|vat number|nip|p iva|partita iva|cnpj|kvk|ust id|tax id|tax number'),
+            + 'vat|vat number|nip|p iva|partita iva|iva|tva|btw|ust|mwst|nif|cnpj|kvk|ust id|tax id|tax number'),
             C('公司|企业|单位')],
         ['name', W('name|names|full name|fullname|your name|yourname|contact|contact name|contact person|'
             + 'owner|owners|author|autor|autorul|webmaster|nume|numele|nume complet|prenume|'
             + 'persoana de contact|nom|votre nom|prenom|nom complet|auteur|vorname|nachname|vollstandiger name|'
             + 'ansprechpartner|nombre|apellido|nombre completo|nome|cognome|nome completo|imie|nazwisko|'
             + 'imie i nazwisko|naam|voornaam|achternaam|contactpersoon|referente|responsable|responsabile|'
-            + 'responsavel|verantwortlicher|autore|autorem'),
-            C('姓名|联系人|作者|名字')],
+            + 'responsavel|verantwortlicher|autore|autorem|betreiber|inhaber|beheerder|proprietaire|'
+            + 'proprietario|wlasciciel|eigenaar'),
+            C('姓名|联系人|作者|名字|昵称|博主')],
     ];
     // Words of a name or id that carry no meaning of their own.
     const filler = new RegExp(' (?:txt|text|input|inp|fld|field|edt|edit|frm|form|tb|tbx|f|i|a|v|the|your|you|'
@@ -737,8 +754,9 @@
         return autocompleteMeaning[last] || null;
     }
     const typeMeaning = { 'email': 'email', 'url': 'url', 'tel': 'phone' };
-    // An address field's words may say which address it wants.
-    const addressMeanings = { url: 1, feedUrl: 1, thumbnail: 1, backlink: 1, padUrl: 1 };
+    // An address field's words may say which address it wants, or that it
+    // wants none of the profile's (a sitemap, a social page).
+    const addressMeanings = { url: 1, feedUrl: 1, thumbnail: 1, backlink: 1, padUrl: 1, never: 1 };
     function typeAllows(strong, meaning) {
         return strong.signal === 'type' && strong.meaning === 'url' && addressMeanings[meaning] === 1;
     }
@@ -1462,7 +1480,9 @@
             const type = String(apply(typeOf.get(kind), el, [])).toLowerCase();
             facts.password = facts.password || type === 'password';
             facts.search = facts.search || type === 'search';
-            if (kind === TextAreaType || fillableTypes[type]) {
+            // A field no one sees (a trap for robots) does not make a
+            // newsletter box a larger form.
+            if ((kind === TextAreaType || fillableTypes[type]) && visible(el)) {
                 if (facts.fields++ === 0)
                     facts.first = el;
             }
@@ -1504,6 +1524,23 @@
                 return 'lone field beside a larger form';
         }
         return null;
+    }
+
+    // A fieldset about the link back to the directory ("Link partner":
+    // name, address) asks for that page, not for the site's own values.
+    const linkBackSections = new Map();
+    function inLinkBackSection(el) {
+        const set = apply(closest, el, ['fieldset']);
+        if (!set)
+            return false;
+        let found = linkBackSections.get(set);
+        if (found === undefined) {
+            const legend = apply(elementSelect, set, ['legend']);
+            const text = legend ? (apply(textOf, legend, []) || '').trim() : '';
+            found = text !== '' && meaningOf(clip(text)) === 'backlink';
+            linkBackSections.set(set, found);
+        }
+        return found;
     }
 
     function smartPass() {
@@ -1550,7 +1587,8 @@
             let evidence = found ? (found.signal === 'type' ? type : attr(el, 'autocomplete') || '') : '';
             let label, near; // looked up once, when needed
             // A type says what kind of value goes in; the words may still
-            // say which address of the profile an address field wants.
+            // say which address of the profile an address field wants, or
+            // that it wants none.
             const typed = found && found.signal === 'type' ? found : null;
             if (!found || typed) {
                 const judge = judgeText(el);
@@ -1579,6 +1617,8 @@
                 }
             }
             if (!found || found.meaning === 'never')
+                continue;
+            if (found.meaning !== 'backlink' && inLinkBackSection(el))
                 continue;
             const value = smart.values[found.meaning];
             if (value === undefined || value === null || value === '')

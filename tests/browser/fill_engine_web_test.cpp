@@ -413,7 +413,7 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
         u"http://site.test/rss"_s);
 
     const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp",
-        "ru", "off", "ti", "hh", "co", "ten", "ta" }; // a text area holds prose, not the site's address
+        "ru", "off", "ti", "hh", "co", "ten", "ta", "sm", "lpn", "nl" }; // "ta": a text area holds prose
     for (const char* id : untouched) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(v.value(QString::fromLatin1(id)).isEmpty())
