@@ -1039,14 +1039,19 @@
     const bottomOf = getter(DOMRectReadOnly.prototype, 'bottom');
     const leftOf = getter(DOMRectReadOnly.prototype, 'left');
     const topOf = getter(DOMRectReadOnly.prototype, 'top');
+    let pageCorner = null;
     function visible(el) {
         if (!(el instanceof HTMLElement && apply(offsetParentOf, el, []) !== null)
             && apply(rectCount, apply(rects, el, []), []) === 0)
             return false;
         // Moved off the page, where no one can reach it: a trap for robots.
+        // Filling scrolls nothing, so the page's corner is read once.
+        if (pageCorner === null) {
+            const page = apply(boundsOf, apply(rootElementOf, doc, []), []);
+            pageCorner = { left: apply(leftOf, page, []), top: apply(topOf, page, []) };
+        }
         const box = apply(boundsOf, el, []);
-        const page = apply(boundsOf, apply(rootElementOf, doc, []), []);
-        return apply(rightOf, box, []) >= apply(leftOf, page, []) && apply(bottomOf, box, []) >= apply(topOf, page, []);
+        return apply(rightOf, box, []) >= pageCorner.left && apply(bottomOf, box, []) >= pageCorner.top;
     }
 
     // Controls of the top-level document and of its open shadow roots, in
@@ -1234,7 +1239,8 @@
         }
         // An attribute value holding "<" would read as a tag; the marks the
         // reading puts between pieces must not be in the page already.
-        if (/="[^"]*</.test(html) || /[\u0001-\u0003]/.test(html))
+        // (A value's own "=", as base64 ends, is not an attribute's start.)
+        if (/\s[^\s"'>\/=]+="[^"]*</.test(html) || /[\u0001-\u0003]/.test(html))
             return null;
         const atOnce = scanAtOnce(html);
         if (atOnce !== undefined)

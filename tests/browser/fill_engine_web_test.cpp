@@ -1,6 +1,7 @@
 // Tests of the fill engine on real pages in the real browser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <set>
@@ -533,6 +534,16 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
         return true;
     })())"_s;
     ASSERT_GE(pages.size(), 34);
+    // Pages with an open shadow root or markup in an attribute (a frame's
+    // srcdoc) are read field by field.
+    const auto fieldByField = [](const QString& file) {
+        for (const char16_t* part :
+            { u"smart.html", u"custom_host", u"shadow_", u"laravel_floating", u"engine_iframe" })
+            if (file.contains(QStringView(part)))
+                return true;
+        return false;
+    };
+    const auto closeLookPages = std::count_if(pages.begin(), pages.end(), fieldByField);
     int scanned = 0;
     for (const QString& file : pages) {
         SCOPED_TRACE(file.toStdString());
@@ -558,16 +569,14 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
             EXPECT_EQ(answer[0].value(QLatin1String(key)), answer[1].value(QLatin1String(key))) << key;
         EXPECT_EQ(controls[0], controls[1]);
         const QJsonObject looked = answer[1].value(u"smartLooked"_s).toObject();
-        // Only pages with an open shadow root are read field by field.
-        EXPECT_EQ(looked.value(u"scanned"_s).toBool(),
-            !file.contains(u"smart.html"_s) && !file.contains(u"custom_host"_s));
+        EXPECT_EQ(looked.value(u"scanned"_s).toBool(), !fieldByField(file));
         scanned += looked.value(u"scanned"_s).toBool();
         // The hard page is read tag by tag; the same without controls in its
         // comments, scripts and templates, at once.
         if (file.contains(u"smart_scan"_s))
             EXPECT_EQ(looked.value(u"atOnce"_s).toBool(), file.contains(u"at-once"_s));
     }
-    EXPECT_GE(scanned, pages.size() - 2);
+    EXPECT_EQ(scanned, pages.size() - closeLookPages);
 
     // On a large page the close look is kept for the few fields that may
     // mean something.
