@@ -78,13 +78,6 @@ struct Fixture
     }
 };
 
-void Generate(SubmissionReportWindow& w)
-{
-    QSignalSpy shown(&w, &SubmissionReportWindow::reportShown);
-    QTest::mouseClick(w.findChild<QPushButton*>(u"GenerateBtn"_s), Qt::LeftButton);
-    ASSERT_TRUE(shown.wait(20000));
-}
-
 QString PageText(QWebEngineView* view)
 {
     QString text;
@@ -95,6 +88,16 @@ QString PageText(QWebEngineView* view)
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
     return text;
+}
+
+void Generate(SubmissionReportWindow& w)
+{
+    QSignalSpy shown(&w, &SubmissionReportWindow::reportShown);
+    QTest::mouseClick(w.findChild<QPushButton*>(u"GenerateBtn"_s), Qt::LeftButton);
+    ASSERT_TRUE(shown.wait(20000));
+    // On a busy machine the empty page the window opened with can finish
+    // loading after the click; the report is the load that brings text.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !PageText(w.ReportBrowser()).trimmed().isEmpty(); }, 20000));
 }
 
 QByteArray Read(const QString& path)
