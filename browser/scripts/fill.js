@@ -1532,21 +1532,39 @@
         return null;
     }
 
-    // A fieldset about the link back to the directory ("Link partner":
-    // name, address) asks for that page, not for the site's own values.
-    const linkBackSections = new Map();
-    function inLinkBackSection(el) {
+    // What the legend of a field's fieldset is about, and its text.
+    const sections = new Map();
+    function sectionOf(el) {
         const set = apply(closest, el, ['fieldset']);
         if (!set)
-            return false;
-        let found = linkBackSections.get(set);
+            return null;
+        let found = sections.get(set);
         if (found === undefined) {
             const legend = apply(elementSelect, set, ['legend']);
-            const text = legend ? (apply(textOf, legend, []) || '').trim() : '';
-            found = text !== '' && meaningOf(clip(text)) === 'backlink';
-            linkBackSections.set(set, found);
+            const text = legend ? clip((apply(textOf, legend, []) || '').trim()) : '';
+            found = text === '' ? null : { meaning: meaningOf(text), text: text };
+            sections.set(set, found);
         }
         return found;
+    }
+    // A fieldset about the link back to the directory ("Link partner":
+    // name, address) asks for that page, not for the site's own values.
+    function inLinkBackSection(el) {
+        const section = sectionOf(el);
+        return section !== null && section.meaning === 'backlink';
+    }
+    // "Name" or "Address" alone says whose only through its section: under
+    // "Your website" it is the site's title or address.
+    const bareWords = new Map(Object.entries({ name: 'title', naam: 'title', nom: 'title', nombre: 'title', nome: 'title',
+        nume: 'title', numele: 'title', nazwa: 'title', denumire: 'title', address: 'url', adres: 'url',
+        adresse: 'url', direccion: 'url', indirizzo: 'url', endereco: 'url', adresa: 'url' }));
+    function siteSectionMeaning(el, text) {
+        const bare = bareWords.get(words(text, false).trim());
+        if (bare === undefined)
+            return null;
+        const section = sectionOf(el);
+        return section !== null && (section.meaning === 'url' || section.meaning === 'title')
+            ? { meaning: bare, evidence: section.text + ' / ' + text } : null;
     }
 
     function smartPass() {
@@ -1620,6 +1638,13 @@
                     near = nearbyText(el);
                     if (near)
                         said(judge(near), 'nearby text', near);
+                }
+            }
+            if (!typed && label && (!found || found.meaning === 'name')) {
+                const site = siteSectionMeaning(el, label.text);
+                if (site) {
+                    found = { meaning: site.meaning, signal: 'legend' };
+                    evidence = site.evidence;
                 }
             }
             if (!found || found.meaning === 'never')

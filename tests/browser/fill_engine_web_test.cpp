@@ -396,6 +396,7 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
         { "nb", u"http://site.test/thumb.png"_s, "nearby text" },
         { "lg", u"http://site.test/thumb.png"_s, "label" }, // which address a type=url field wants
         { "sl", u"Ana Pop"_s, "aria-labelledby" }, // the field's own label, not "Site Name"
+        { "sn", u"Site Title"_s, "legend" }, // a bare "Name" in the site's section
     };
     QHash<QString, QString> signalOf;
     for (const SmartFill& f : trace.smartFills)
