@@ -1,5 +1,7 @@
 // How well the fill puts profile values where a person would, over the form
-// corpus in tests/fixtures/forms, with and without the smart pass; then the
+// corpus in tests/fixtures/forms, with and without the smart pass (a page's
+// "next" lists the buttons that show each further step of a form in steps; the
+// bench clicks each and fills again, as the user does); then the
 // smart pass's time inside two pages of 5,000 fields. Needs the browser, so it
 // runs its own QApplication.
 //
@@ -52,6 +54,25 @@ bool Load(QWebEnginePage& page, const QUrl& url)
     loop.exec();
     QObject::disconnect(connection);
     return ok;
+}
+
+// Clicks the first element the selector finds, as the user would.
+bool Click(QWebEnginePage& page, const QString& selector)
+{
+    QEventLoop loop;
+    bool clicked = false;
+    const QString script
+        = u"(function(){var e=document.querySelector(%1);if(!e)return false;e.click();return true;})()"_s.arg(
+            QString::fromUtf8(QJsonDocument(QJsonArray { selector }).toJson(QJsonDocument::Compact))
+                .mid(1)
+                .chopped(1));
+    page.runJavaScript(script, [&](const QVariant& result) {
+        clicked = result.toBool();
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return clicked;
 }
 
 FillProfile ProfileFor(const FillPlan& plan, const QJsonObject& json, bool smart)
@@ -140,6 +161,13 @@ Score RunCorpus(const QDir& dir, const QJsonObject& manifest, bool smart, bool v
         const FillTrace trace = AutoFillPageAndWait(&page, *plan, profile, 1, {});
         if (smart)
             total.smartMs.push_back(trace.pageMsByPrimitive.value(u"smart"_s));
+        // A form in steps shows one at a time: the user goes on and fills again.
+        for (const QJsonValue& next : p.value(u"next"_s).toArray()) {
+            if (!Click(page, next.toString()))
+                std::fprintf(
+                    stderr, "%s: nothing to click at %s\n", qPrintable(file), qPrintable(next.toString()));
+            AutoFillPageAndWait(&page, *plan, profile, 1, {});
+        }
         const QJsonArray controls = ReadFormControlsAndWait(&page);
         const QJsonObject fields = p.value(u"fields"_s).toObject();
         for (auto it = fields.begin(); it != fields.end(); ++it) {
