@@ -490,6 +490,22 @@
             + 'antispam|anti spam|spam|bot|robot|human|humans|math|sum|suma|somme|summe|somma|soma|'
             + 'what is \\d+|cat face|cat fac|cuanto es|combien font|wie viel ist|quanto fa|ile to|'
             + 'csrf|xsrf|token|nonce|authenticity|honeypot|hp|'
+            // A trap that says so in its label.
+            + 'leave this empty|leave this field empty|leave empty|leave blank|keep this empty|'
+            + 'laissez ce champ vide|laisser vide|leer lassen|dejar vacio|deja este campo vacio|'
+            + 'lasciare vuoto|lascia vuoto|deixe em branco|deixe vazio|pozostaw puste|zostaw puste|'
+            + 'leeg laten|laat leeg|lasati gol|lasa gol|'
+            // Another address or file than the one being entered.
+            + 'additional|another|alternative|alternate|secondary|second|suplimentar|suplimentara|'
+            + 'supplementaire|additionnel|additionnelle|secondaire|zusatzliche|zusatzlicher|zusatzliches|'
+            + 'weitere|weiterer|weiteres|zweite|zweiter|adicional|adicionales|secundario|secundaria|'
+            + 'aggiuntivo|aggiuntiva|secondario|secondaria|dodatkowy|dodatkowa|dodatkowe|drugi|druga|'
+            + 'aanvullend|aanvullende|tweede|alta versiune|alte versiuni|another version|andere version|'
+            + 'autre version|otra version|altra versione|outra versao|inna wersja|andere versie|'
+            + 'mobile version|version mobile|mobile site|wersja mobilna|versiune mobila|mobiele versie|'
+            + 'permalink|permanent link|enlace permanente|link permanente|lien permanent|new post|latest post|'
+            + 'entrada nueva|nueva entrada|nouvel article|neuer beitrag|nuovo articolo|novo post|nowy wpis|'
+            + 'nieuw bericht|articol nou|deep link|deeplink|gleboki link|podstrona|'
             + 'password|passwd|pass|pwd|parola|parolei|passwort|kennwort|contrasena|mot de passe|'
             + 'password|senha|haslo|wachtwoord|username|user name|login|nume utilizator|utilizator|benutzername|'
             + 'nom d utilisateur|nombre de usuario|usuario|nome utente|utente|nazwa uzytkownika|gebruikersnaam|'
@@ -522,7 +538,7 @@
             + 'nom de l entreprise|nom de la societe|raison sociale|firmenname|nombre de la empresa|'
             + 'razon social|nome azienda|ragione sociale|nome da empresa|razao social|nazwa firmy|'
             + 'bedrijfsnaam'),
-            C('验证码|校验码|密码|搜索|用户名|邮编|软件名称|公司名称|企业名称|微信')],
+            C('验证码|校验码|密码|搜索|用户名|邮编|软件名称|公司名称|企业名称|微信|qq|留空|请勿填写|其他|其它|额外|备用|固定链接')],
         ['backlink', W('reciprocal|recip|recpr|reciprocal link|backlink|back link|link back|linkback|return link|'
             + 'reciproc|reciproca|link de retur|link retur|link reciproc|lien retour|lien de retour|'
             + 'lien reciproque|gegenlink|ruckverlinkung|ruecklink|rucklink|backlink url|enlace reciproco|'
@@ -532,17 +548,19 @@
             + 'unseren link|unserem link|unser link|nostro link|nosso link|naszym linkiem|onze link|'
             + 'linkul nostru|our button|our badge|nuestro boton|notre bouton|unseren button|nostro pulsante|'
             + 'nosso botao|nasz przycisk|onze knop|butonul nostru|bannerul nostru|link partner|linkpartner|'
-            + 'partner link|partnerlink|enlace de vuelta|link de vuelta|enlace de regreso'),
+            + 'partner link|partnerlink|enlace de vuelta|link de vuelta|enlace de regreso|nosso selo|selo|'
+            + 'trimite link|link catre noi|link spre noi'),
             C('反向链接|回链|友情链接|互链|友链|本站链接')],
         ['feedTitle', W('(?:rss|atom|feed|flux|podcast|blog|blogului)(?: [a-z]+){0,1} (?:title|titlul|titlu|titre|titel|titulo|'
             + 'titolo|tytul|name|nume|nom|nombre|nome|nazwa|naam)|(?:title|titlu|titre|titel|titulo|titolo|'
             + 'tytul|name|nume|nom|nombre|nome|nazwa|naam) (?:of |al |du |des |de |del |da |do |van )?'
-            + '(?:the |your |le |la |il |o |het )?(?:rss|atom|feed|feeds|flux|feedului|blog|blogs|blogului)'),
+            + '(?:the |your |le |la |il |o |het |je |uw |jouw |votre |ton |tu |tuo |seu |dein |deines |ihres )?'
+            + '(?:rss|atom|feed|feeds|flux|feedului|blog|blogs|blogului|podcast|podcastului|nieuwsfeed|newsfeed)'),
             C('(?:订阅|博客)(?:标题|名称)')],
         ['feedUrl', W('(?:rss|atom|feed|flux|podcast)(?: [a-z]+){0,2} (?:url|uri|address|adress|adresa|adresse|'
             + 'direccion|indirizzo|endereco|adres|link|location)|(?:url|address|adresa|adresse|link) (?:of )?'
             + '(?:the |your |al |du |des |de |del |da |do )?(?:rss|atom|feed|flux|feedului)|rss|atom|feed|'
-            + 'feeds|feed url|feedurl|rssurl|flux rss|fluxul|fluxul rss|rss feed|xml feed'),
+            + 'feeds|feed url|feedurl|rssurl|flux rss|fluxul|fluxul rss|rss feed|xml feed|nieuwsfeed|newsfeed'),
             C('订阅地址|订阅源|(?:rss|feed|订阅)(?:地址|链接|网址)')],
         ['email', W('e mail|email|emails|mail|e post|epost|correo|courriel|adresse electronique|'
             + 'posta electronica|adres e mail|emailadres|e mailadres|e mail adres|mailadres'),
@@ -562,7 +580,7 @@
             + 'schlusselwort|schlagworter|schlagwort|stichworter|stichwort|palabras clave|palabra clave|'
             + 'etiquetas|parole chiave|parola chiave|palavras chave|palavra chave|slowa kluczowe|'
             + 'slowo kluczowe|tagi|trefwoorden|trefwoord|zoekwoorden|sleutelwoorden|suchbegriffe|'
-            + 'suchbegriff|suchworter|topics'),
+            + 'suchbegriff|suchworter|schlagworte|stichworte|suchworte|topics'),
             C('关键词|关键字|标签')],
         ['description', W('description|descriptions|desc|descr|describe|descrie|decrivez|beschreiben|'
             + 'describa|descrivi|descreva|opisz|beschrijf|descriere|descrierea|descriera|prezentare|'
@@ -604,8 +622,10 @@
             + 'ansprechpartner|nombre|apellido|nombre completo|nome|cognome|nome completo|imie|nazwisko|'
             + 'imie i nazwisko|naam|voornaam|achternaam|contactpersoon|referente|responsable|responsabile|'
             + 'responsavel|verantwortlicher|autore|autorem|betreiber|inhaber|beheerder|proprietaire|'
-            + 'proprietario|wlasciciel|eigenaar'),
-            C('姓名|联系人|作者|名字|昵称|博主')],
+            + 'proprietario|wlasciciel|eigenaar|osoba kontaktowa|osoba do kontaktu|persona de contacto|'
+            + 'persona di contatto|personne a contacter|personne de contact|pessoa de contato|'
+            + 'pessoa de contacto|kontaktperson'),
+            C('姓名|联系人|作者|名字|昵称|博主|称呼|站长')],
     ];
     // Words of a name or id that carry no meaning of their own.
     const filler = new RegExp(' (?:txt|text|input|inp|fld|field|edt|edit|frm|form|tb|tbx|f|i|a|v|the|your|you|'
@@ -872,6 +892,8 @@
             return strong.signal + '=' + strong.meaning;
         if (!visible(el))
             return 'invisible';
+        if (attr(el, 'tabindex') === '-1')
+            return 'out of the tab order';
         const shown = shownText(el);
         if (shown) {
             const m = judgeText(el)(shown.last || shown.text) || judgeText(el)(shown.text);
@@ -1051,7 +1073,11 @@
             pageCorner = { left: apply(leftOf, page, []), top: apply(topOf, page, []) };
         }
         const box = apply(boundsOf, el, []);
-        return apply(rightOf, box, []) >= pageCorner.left && apply(bottomOf, box, []) >= pageCorner.top;
+        const right = apply(rightOf, box, []);
+        const bottom = apply(bottomOf, box, []);
+        // A box of no width and no height shows nothing, not even a border.
+        return right >= pageCorner.left && bottom >= pageCorner.top
+            && (right > apply(leftOf, box, []) || bottom > apply(topOf, box, []));
     }
 
     // Controls of the top-level document and of its open shadow roots, in

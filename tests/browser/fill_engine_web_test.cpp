@@ -388,15 +388,21 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
     };
     const Filled filled[] = {
         { "em", u"ana@site.test"_s, nullptr }, // the hidden field of that name is passed over
-        { "ac", u"ana@site.test"_s, "autocomplete" }, { "ty", u"http://site.test/"_s, "type" },
+        { "ac", u"ana@site.test"_s, "autocomplete" },
+        { "ty", u"http://site.test/"_s, "type" },
         { "site", u"http://site.test/"_s, "type" }, // the plan's title step yields to type=url
-        { "lf", u"0740 000 000"_s, "label" }, { "wl", u"Cluj"_s, "label" },
-        { "al", u"seo, links"_s, "aria-label" }, { "alb", u"Ana Pop"_s, "aria-labelledby" },
-        { "ph", u"Site Title"_s, "placeholder" }, { "nm", u"Site description"_s, "name" },
+        { "lf", u"0740 000 000"_s, "label" },
+        { "wl", u"Cluj"_s, "label" },
+        { "al", u"seo, links"_s, "aria-label" },
+        { "alb", u"Ana Pop"_s, "aria-labelledby" },
+        { "ph", u"Site Title"_s, "placeholder" },
+        { "nm", u"Site description"_s, "name" },
         { "nb", u"http://site.test/thumb.png"_s, "nearby text" },
         { "lg", u"http://site.test/thumb.png"_s, "label" }, // which address a type=url field wants
         { "sl", u"Ana Pop"_s, "aria-labelledby" }, // the field's own label, not "Site Name"
         { "sn", u"Site Title"_s, "legend" }, // a bare "Name" in the site's section
+        { "pt", u"Site news"_s, "label" },
+        { "ok", u"Ana Pop"_s, "label" },
     };
     QHash<QString, QString> signalOf;
     for (const SmartFill& f : trace.smartFills)
@@ -415,7 +421,8 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
         u"http://site.test/rss"_s);
 
     const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp",
-        "ru", "off", "ti", "hh", "co", "ten", "ta", "sm", "lpn", "nl" }; // "ta": a text area holds prose
+        "ru", "off", "ti", "hh", "co", "ten", "ta", "sm", "lpn", "nl", "zs", "tp", "lv", "af" };
+    // "ta": a text area holds prose; "zs", "tp", "lv": traps the plan's names would fill
     for (const char* id : untouched) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(v.value(QString::fromLatin1(id)).isEmpty())
@@ -436,6 +443,8 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
         reasons.append(s.element.id + u':' + s.reason);
     EXPECT_TRUE(reasons.contains(u"hid:hidden=never"_s)) << reasons.join(u' ').toStdString();
     EXPECT_TRUE(reasons.contains(u"site:type=url"_s)) << reasons.join(u' ').toStdString();
+    EXPECT_TRUE(reasons.contains(u"zs:invisible"_s)) << reasons.join(u' ').toStdString();
+    EXPECT_TRUE(reasons.contains(u"tp:out of the tab order"_s)) << reasons.join(u' ').toStdString();
     EXPECT_EQ(trace.toJson(WebsiteFillPlan()).value(u"smart"_s).toArray().size(), trace.smartFills.size());
 }
 
