@@ -505,7 +505,20 @@
             + 'mobile version|version mobile|mobile site|wersja mobilna|versiune mobila|mobiele versie|'
             + 'permalink|permanent link|enlace permanente|link permanente|lien permanent|new post|latest post|'
             + 'entrada nueva|nueva entrada|nouvel article|neuer beitrag|nuovo articolo|novo post|nowy wpis|'
-            + 'nieuw bericht|articol nou|deep link|deeplink|gleboki link|podstrona|'
+            + 'nieuw bericht|articol nou|deep link|deeplink|gleboki link|podstrona|nowego wpisu|adres wpisu|'
+            + 'alternativo|alternativa|alternatif|alternative|alternativ|alternatywny|alternatieve|'
+            + 'mirror|mirrors|other addresses|other domains|other urls|regional domains|alte adrese|'
+            + 'autres adresses|andere adressen|otras direcciones|altri indirizzi|outros enderecos|inne adresy|'
+            + 'article|articles|articolo|artikel|articulo|artigo|artykul|articol|articolului|post url|blog post|'
+            + 'recent post|newest post|impressum|imprint|legal notice|mentions legales|aviso legal|note legali|'
+            + 'privacy policy|datenschutz|web host|webhost|hosting|hoster|host name|hostname|'
+            + 'current version|latest version|version number|numar versiune|versiunea curenta|'
+            + 'version actuelle|numero de version|aktuelle version|versionsnummer|version actual|'
+            + 'versione attuale|numero di versione|versao atual|numero da versao|aktualna wersja|numer wersji|'
+            + 'huidige versie|versienummer|date|datum|fecha|founded|founding date|year founded|established|'
+            + 'launch date|data infiintarii|data de infiintare|data fondarii|data di fondazione|'
+            + 'data de fundacao|data zalozenia|date de creation|grundungsdatum|fecha de creacion|'
+            + 'oprichtingsdatum|online since|online seit|en ligne depuis|online dal|online desde|online od|'
             + 'password|passwd|pass|pwd|parola|parolei|passwort|kennwort|contrasena|mot de passe|'
             + 'password|senha|haslo|wachtwoord|username|user name|login|nume utilizator|utilizator|benutzername|'
             + 'nom d utilisateur|nombre de usuario|usuario|nome utente|utente|nazwa uzytkownika|gebruikersnaam|'
@@ -538,7 +551,7 @@
             + 'nom de l entreprise|nom de la societe|raison sociale|firmenname|nombre de la empresa|'
             + 'razon social|nome azienda|ragione sociale|nome da empresa|razao social|nazwa firmy|'
             + 'bedrijfsnaam'),
-            C('验证码|校验码|密码|搜索|用户名|邮编|软件名称|公司名称|企业名称|微信|qq|留空|请勿填写|其他|其它|额外|备用|固定链接')],
+            C('验证码|校验码|密码|搜索|用户名|邮编|软件名称|公司名称|企业名称|微信|qq|留空|请勿填写|其他|其它|额外|备用|固定链接|版本号|当前版本|日期|镜像')],
         ['backlink', W('reciprocal|recip|recpr|reciprocal link|backlink|back link|link back|linkback|return link|'
             + 'reciproc|reciproca|link de retur|link retur|link reciproc|lien retour|lien de retour|'
             + 'lien reciproque|gegenlink|ruckverlinkung|ruecklink|rucklink|backlink url|enlace reciproco|'
@@ -549,14 +562,19 @@
             + 'linkul nostru|our button|our badge|nuestro boton|notre bouton|unseren button|nostro pulsante|'
             + 'nosso botao|nasz przycisk|onze knop|butonul nostru|bannerul nostru|link partner|linkpartner|'
             + 'partner link|partnerlink|enlace de vuelta|link de vuelta|enlace de regreso|nosso selo|selo|'
-            + 'trimite link|link catre noi|link spre noi'),
-            C('反向链接|回链|友情链接|互链|友链|本站链接')],
+            + 'trimite link|link catre noi|link spre noi|where you link|you link to|you linked to|'
+            + 'pointe vers|qui pointe|pointant vers|nos enlazas|donde nos enlaza|link a noi|link verso di noi|'
+            + 'auf uns verlinkt|uns verlinkt|linkuje do nas|link do nas|naar ons linkt|linkt naar ons|'
+            + 'linka para nos|link para nos|link page|linkpage|links page|linking page|pagina link|'
+            + 'page de liens|linkseite'),
+            C('反向链接|回链|友情链接|互链|友链|本站链接|链接放置|放置链接|链接所在')],
         ['feedTitle', W('(?:rss|atom|feed|flux|podcast|blog|blogului)(?: [a-z]+){0,1} (?:title|titlul|titlu|titre|titel|titulo|'
             + 'titolo|tytul|name|nume|nom|nombre|nome|nazwa|naam)|(?:title|titlu|titre|titel|titulo|titolo|'
             + 'tytul|name|nume|nom|nombre|nome|nazwa|naam) (?:of |al |du |des |de |del |da |do |van )?'
             + '(?:the |your |le |la |il |o |het |je |uw |jouw |votre |ton |tu |tuo |seu |dein |deines |ihres )?'
-            + '(?:rss|atom|feed|feeds|flux|feedului|blog|blogs|blogului|podcast|podcastului|nieuwsfeed|newsfeed)'),
-            C('(?:订阅|博客)(?:标题|名称)')],
+            + '(?:rss|atom|feed|feeds|flux|feedului|blog|blogs|blogului|podcast|podcastului|nieuwsfeed|newsfeed)|'
+            + 'blogname|blogtitle|blogtitel|podcastname|feedname|feedtitle|rsstitle'),
+            C('(?:订阅源|订阅|博客|播客|频道)(?:的)?(?:标题|名称)')],
         ['feedUrl', W('(?:rss|atom|feed|flux|podcast)(?: [a-z]+){0,2} (?:url|uri|address|adress|adresa|adresse|'
             + 'direccion|indirizzo|endereco|adres|link|location)|(?:url|address|adresa|adresse|link) (?:of )?'
             + '(?:the |your |al |du |des |de |del |da |do )?(?:rss|atom|feed|flux|feedului)|rss|atom|feed|'
@@ -580,7 +598,7 @@
             + 'schlusselwort|schlagworter|schlagwort|stichworter|stichwort|palabras clave|palabra clave|'
             + 'etiquetas|parole chiave|parola chiave|palavras chave|palavra chave|slowa kluczowe|'
             + 'slowo kluczowe|tagi|trefwoorden|trefwoord|zoekwoorden|sleutelwoorden|suchbegriffe|'
-            + 'suchbegriff|suchworter|schlagworte|stichworte|suchworte|topics'),
+            + 'suchbegriff|suchworter|schlagworte|stichworte|suchworte|topics|motscles|motcles'),
             C('关键词|关键字|标签')],
         ['description', W('description|descriptions|desc|descr|describe|descrie|decrivez|beschreiben|'
             + 'describa|descrivi|descreva|opisz|beschrijf|descriere|descrierea|descriera|prezentare|'
@@ -589,15 +607,27 @@
             + 'samenvatting|about|about your site|despre|a propos|uber|acerca|informazioni|sobre|o stronie|'
             + 'short description|long description|site description|presentation|presentazione|'
             + 'presentacion|apresentacao|prezentacja|presentatie|vorstellung|resena|resenha|quoi parle|'
-            + 'de que trata|di cosa parla|worum geht'),
+            + 'de que trata|di cosa parla|worum geht|blurb|sinopse|sinopsis|synopsis|synopse|sinossi|'
+            + 'what does it do|what it does|was macht|que fait|que hace|cosa fa|o que faz|co robi|wat doet|'
+            + 'ce face'),
             C('描述|简介|说明|介绍|概要')],
+        ['name', W('site owner|website owner|owner of the site|owner of the website|responsavel pelo site|'
+            + 'responsavel do site|responsable du site|responsable del sitio|responsable de la web|'
+            + 'responsabile del sito|proprietarul site|proprietar site|proprietaire du site|inhaber der website|'
+            + 'betreiber der website|webseitenbetreiber|websitebetreiber|eigenaar van de site|wlasciciel strony|'
+            + 'site admin|site administrator'),
+            C('网站负责人|网站所有者|网站管理员')],
         ['title', W('title|titles|titlu|titlul|titre|titel|titulo|titolo|tytul|naam van|anchor|anchor text|'
-            + 'link text|link title|linktitle|(?:site|website|web site|page|link|blog|sitului|site ului|'
+            + 'link text|link title|linktitle|(?:site|website|web site|web|page|link|blog|sitului|site ului|'
             + 'strony|witryny|sitio|sito|seite|webseite|website|pagina) (?:name|nume|nom|nombre|nome|nazwa|'
             + 'naam)|(?:name|nume|numele|nom|nombre|nome|nazwa|naam|denumire|denumirea) (?:of |al |du |des |de |del |'
             + 'da |do |van |der )?(?:the |your |le |la |il |o |het |votre |ihrer |tu |tuo |seu )?'
             + '(?:site|website|web site|page|sitului|site ului|siteului|strony|witryny|sitio|sito|seite|'
-            + 'webseite|pagina|site web|sitio web)|sitename|site name|denumire|nazwa|naam website'),
+            + 'webseite|pagina|site web|sitio web|web|eintrag|eintrags|entry|listing|inscription|annonce|anuncio|'
+            + 'inserzione|wpisu|vermelding|inscriere|intrare|project|projekt|projektu|proyecto|progetto|projeto|'
+            + 'proiect|proiectului|projet|startup)|sitename|site name|denumire|nazwa|naam website|startup name|'
+            + 'project name|listing name|nume proiect|nom du projet|projektname|nombre del proyecto|'
+            + 'nome del progetto|nome do projeto|nazwa projektu|projectnaam'),
             C('网站名称|网站标题|标题|站名|名称')],
         ['url', W('url|uri|urls|www|http|https|website|web site|web|site|homepage|home page|link|links|'
             + 'domain|domeniu|domaine|dominio|domena|adresa|adresa site|adresa web|adresa url|site web|'
@@ -624,7 +654,12 @@
             + 'responsavel|verantwortlicher|autore|autorem|betreiber|inhaber|beheerder|proprietaire|'
             + 'proprietario|wlasciciel|eigenaar|osoba kontaktowa|osoba do kontaktu|persona de contacto|'
             + 'persona di contatto|personne a contacter|personne de contact|pessoa de contato|'
-            + 'pessoa de contacto|kontaktperson'),
+            + 'pessoa de contacto|kontaktperson|written by|escrito por|ecrit par|geschrieben von|scritto da|'
+            + 'napisane przez|geschreven door|scris de|founder|founders|fondator|fondateur|grunder|grunderin|'
+            + 'fundador|fondatore|zalozyciel|oprichter|creator|creador|createur|creatore|criador|maintainer|'
+            + 'host|hosts|presenter|apresentador|apresentadora|conduttore|conduttrice|presentador|presentadora|'
+            + 'presentatore|moderator|moderatore|gastgeber|animateur|animatrice|prezenter|presentator|'
+            + 'prezentator|webmestre|proprietar|proprietarul|detinator'),
             C('姓名|联系人|作者|名字|昵称|博主|称呼|站长')],
     ];
     // Words of a name or id that carry no meaning of their own.
@@ -694,7 +729,11 @@
             for (let w = 0; w < learnt.length; w++)
                 firstWords.set(learnt[w], (firstWords.get(learnt[w]) || 0) | (1 << i));
         }
-        const longestFirst = Array.from(firstWords.keys()).sort((a, b) => b.length - a.length);
+        // A field whose words can only mean "never" gets no value either
+        // way, so those words alone do not make it worth a look.
+        const never = rules.reduce((mask, rule, i) => (rule[0] === 'never' ? mask | (1 << i) : mask), 0);
+        const longestFirst = Array.from(firstWords.keys()).filter((w) => (firstWords.get(w) & ~never) !== 0)
+            .sort((a, b) => b.length - a.length);
         firstWordScan = new RegExp('(?<![a-z0-9\\u3400-\\u9fff])(?:' + longestFirst.join('|')
             + ')(?![a-z0-9\\u3400-\\u9fff])', 'g');
     }
@@ -1151,7 +1190,7 @@
     // Attributes that decide on their own become \u0003, a word that is kept;
     // of the others, only the values the pass reads as text stay.
     const strongAttributes = /\s(?:autocomplete="\s*[^"\s][^"]*"|aria-labelledby(?:="[^"]*")?|type="(?:email|url|tel)")/gi;
-    const readValues = /\s(?:(?:name|id|placeholder|aria-label|formcontrolname)="([^"]*)"|[^\s="\u0002\u0003]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
+    const readValues = /\s(?:(?:name|id|placeholder|aria-label|formcontrolname|title)="([^"]*)"|[^\s="\u0002\u0003]+(?:="[^"]*")?)|<(?:input|textarea|select)|>/g;
     const unescaped = (text) => (text.indexOf('&') < 0 ? text : text.replace(/&(?:quot|amp|nbsp|lt|gt);/g,
         (e) => ({ '&quot;': '"', '&amp;': '&', '&nbsp;': '\u00a0', '&lt;': '<', '&gt;': '>' })[e]));
 
@@ -1504,7 +1543,7 @@
         }
         const list = apply(elementsOf, form, []);
         const n = apply(lengthOf, list, []);
-        for (let i = 0; i < n && (whole || facts.fields < 2); i++) {
+        for (let i = 0; i < n && (whole || facts.fields < 2 || (facts.password && facts.fields < loginFields + 1)); i++) {
             const el = apply(itemOf, list, [i]);
             const kind = el instanceof InputType ? InputType : el instanceof TextAreaType ? TextAreaType : null;
             if (!kind)
@@ -1538,13 +1577,16 @@
 
     // Forms a person would not fill from the profile: login and search
     // forms, and a lone-field form (a newsletter box) beside a real one.
+    // A form with more fields than a login's that also asks for a password
+    // wants one to edit the entry later.
+    const loginFields = 3;
     function formRefusal(form) {
         if (!form)
             return null;
         if (attr(form, 'role') === 'search')
             return 'search form';
         const own = factsOf(form);
-        if (own.password)
+        if (own.password && own.fields <= loginFields)
             return 'login form';
         if (own.search)
             return 'search form';
@@ -1556,6 +1598,41 @@
                 return 'lone field beside a larger form';
         }
         return null;
+    }
+
+    // A lone field outside every form, beside a form a person fills: a
+    // newsletter box that a script sends.
+    let loneOutside; // the field, or null; undefined: not looked for yet
+    function loneOutsideForms() {
+        if (loneOutside !== undefined)
+            return loneOutside;
+        loneOutside = null;
+        const forms = apply(formsOf, doc, []);
+        const count = apply(lengthOf, forms, []);
+        let real = false;
+        for (let i = 0; i < count && !real; i++) {
+            const form = apply(itemOf, forms, [i]);
+            real = factsOf(form).fields >= 2 && formRefusal(form) === null;
+        }
+        if (!real)
+            return loneOutside;
+        const all = apply(selectAll, doc, ['input,textarea']);
+        const n = apply(nodeListLength, all, []);
+        let outside = 0;
+        let found = null;
+        for (let i = 0; i < n && outside < 2; i++) {
+            const el = apply(nodeListItem, all, [i]);
+            const kind = kindOf(el);
+            if (apply(formOf.get(kind), el, []) !== null)
+                continue;
+            const type = String(apply(typeOf.get(kind), el, [])).toLowerCase();
+            if ((kind === TextAreaType || fillableTypes[type]) && visible(el)) {
+                outside++;
+                found = el;
+            }
+        }
+        loneOutside = outside === 1 ? found : null;
+        return loneOutside;
     }
 
     // What the legend of a field's fieldset is about, and its text.
@@ -1593,6 +1670,10 @@
             ? { meaning: bare, evidence: section.text + ' / ' + text } : null;
     }
 
+    // Old scripts start an address field with its scheme for the user to
+    // type after; that is no value of the page's.
+    const bareScheme = /^\s*(?:https?:\/\/)?(?:www\.)?\s*$/i;
+    const blank = (value) => value === '' || bareScheme.test(value);
     function smartPass() {
         let mark = now.call(clock);
         const lap = (key) => {
@@ -1618,7 +1699,7 @@
                 continue;
             if (el.disabled || el.readOnly)
                 continue;
-            if (apply(valueOf.get(kind)[0], el, []) !== '')
+            if (!blank(apply(valueOf.get(kind)[0], el, [])))
                 continue;
             const form = apply(formOf.get(kind), el, []);
             let refusal = formState.get(form);
@@ -1626,7 +1707,7 @@
                 refusal = formRefusal(form);
                 formState.set(form, refusal);
             }
-            if (refusal)
+            if (refusal || (form === null && loneOutsideForms() === el))
                 continue;
 
             // Out of the tab order: a trap for robots, or a widget's part.
@@ -1655,6 +1736,9 @@
                                    : false;
                 if (!spoken && placeholder)
                     spoken = said(judge(placeholder), 'placeholder', placeholder);
+                const title = spoken ? null : attr(el, 'title');
+                if (title)
+                    spoken = said(judge(title), 'title', title);
                 for (const key of ['name', 'id', 'formcontrolname']) {
                     const value = spoken ? null : attr(el, key);
                     if (value)

@@ -403,6 +403,10 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
         { "sn", u"Site Title"_s, "legend" }, // a bare "Name" in the site's section
         { "pt", u"Site news"_s, "label" },
         { "ok", u"Ana Pop"_s, "label" },
+        { "bs", u"http://site.test/"_s, "label" }, // a bare scheme is no value
+        { "tt", u"ana@site.test"_s, "title" },
+        { "r1", u"Site Title"_s, "label" }, // a password to edit the entry later: no login form
+        { "r3", u"seo, links"_s, "label" },
     };
     QHash<QString, QString> signalOf;
     for (const SmartFill& f : trace.smartFills)
@@ -421,8 +425,9 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
         u"http://site.test/rss"_s);
 
     const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp",
-        "ru", "off", "ti", "hh", "co", "ten", "ta", "sm", "lpn", "nl", "zs", "tp", "lv", "af" };
-    // "ta": a text area holds prose; "zs", "tp", "lv": traps the plan's names would fill
+        "ru", "off", "ti", "hh", "co", "ten", "ta", "sm", "lpn", "nl", "zs", "tp", "lv", "af", "fl" };
+    // "ta": a text area holds prose; "zs", "tp", "lv": traps the plan's names would fill; "fl": a lone
+    // field outside the forms
     for (const char* id : untouched) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(v.value(QString::fromLatin1(id)).isEmpty())
@@ -547,8 +552,8 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
     // Pages with an open shadow root or markup in an attribute (a frame's
     // srcdoc) are read field by field.
     const auto fieldByField = [](const QString& file) {
-        for (const char16_t* part :
-            { u"smart.html", u"custom_host", u"shadow_", u"laravel_floating", u"engine_iframe" })
+        for (const char16_t* part : { u"smart.html", u"custom_host", u"shadow_", u"laravel_floating",
+                 u"engine_iframe", u"katalog_blogow", u"custom_elements", u"director_web_asp" })
             if (file.contains(QStringView(part)))
                 return true;
         return false;
