@@ -519,6 +519,11 @@
             + 'launch date|data infiintarii|data de infiintare|data fondarii|data di fondazione|'
             + 'data de fundacao|data zalozenia|date de creation|grundungsdatum|fecha de creacion|'
             + 'oprichtingsdatum|online since|online seit|en ligne depuis|online dal|online desde|online od|'
+            + 'for the moderator|pour le moderateur|un mot pour|voor de moderator|an den moderator|'
+            + 'per il moderatore|para o moderador|para el moderador|dla moderatora|pentru moderator|'
+            + 'comments feed|comment feed|feed de comentarios|flux des commentaires|kommentar feed|'
+            + 'kommentarfeed|feed dei commenti|feed comentarii|kanal komentarzy|reactiesfeed|comments rss|'
+            + 'mapa witryny|mapa strony|mapa del sitio|mappa del sito|mapa do site|seitenubersicht|'
             + 'password|passwd|pass|pwd|parola|parolei|passwort|kennwort|contrasena|mot de passe|'
             + 'password|senha|haslo|wachtwoord|username|user name|login|nume utilizator|utilizator|benutzername|'
             + 'nom d utilisateur|nombre de usuario|usuario|nome utente|utente|nazwa uzytkownika|gebruikersnaam|'
@@ -573,7 +578,9 @@
             + 'tytul|name|nume|nom|nombre|nome|nazwa|naam) (?:of |al |du |des |de |del |da |do |van )?'
             + '(?:the |your |le |la |il |o |het |je |uw |jouw |votre |ton |tu |tuo |seu |dein |deines |ihres )?'
             + '(?:rss|atom|feed|feeds|flux|feedului|blog|blogs|blogului|podcast|podcastului|nieuwsfeed|newsfeed)|'
-            + 'blogname|blogtitle|blogtitel|podcastname|feedname|feedtitle|rsstitle'),
+            + 'blogname|blogtitle|blogtitel|podcastname|feedname|feedtitle|rsstitle|show name|show title|'
+            + 'channel name|nazwa kanalu|nom du canal|nombre del canal|nome del canale|nome do canal|'
+            + 'kanaalnaam|numele canalului|kanalname|podcast title|nome do podcast'),
             C('(?:订阅源|订阅|博客|播客|频道)(?:的)?(?:标题|名称)')],
         ['feedUrl', W('(?:rss|atom|feed|flux|podcast)(?: [a-z]+){0,2} (?:url|uri|address|adress|adresa|adresse|'
             + 'direccion|indirizzo|endereco|adres|link|location)|(?:url|address|adresa|adresse|link) (?:of )?'
@@ -627,6 +634,8 @@
             + 'inserzione|wpisu|vermelding|inscriere|intrare|project|projekt|projektu|proyecto|progetto|projeto|'
             + 'proiect|proiectului|projet|startup)|sitename|site name|denumire|nazwa|naam website|startup name|'
             + 'project name|listing name|nume proiect|nom du projet|projektname|nombre del proyecto|'
+            + 'trade name|brand name|nombre comercial|nom commercial|handelsname|nome commerciale|'
+            + 'nazwa handlowa|handelsnaam|nume comercial|'
             + 'nome del progetto|nome do projeto|nazwa projektu|projectnaam'),
             C('网站名称|网站标题|标题|站名|名称')],
         ['url', W('url|uri|urls|www|http|https|website|web site|web|site|homepage|home page|link|links|'
@@ -636,7 +645,9 @@
             + 'website address|adresse du site|adresse web|adresse internet|direccion web|indirizzo web|'
             + 'indirizzo del sito|endereco do site|adres witryny|adresse url|url adresse|internet address|'
             + 'internetadresse|indirizzo internet|indirizzo sito|direccion de internet|endereco internet|'
-            + 'adres internetowy|adresa de internet'),
+            + 'adres internetowy|adresa de internet|blog address|blog url|blogadres|blogadresse|adres bloga|'
+            + 'adresa blogului|direccion del blog|indirizzo del blog|endereco do blog|adresse du blog|'
+            + 'adres van je blog|adres van uw blog|adres van de blog|adres van je site|adres van je website'),
             C('网址|网站地址|链接|网站|域名')],
         ['city', W('city|town|location|localitate|localitatea|oras|orasul|ville|localite|stadt|ort|wohnort|'
             + 'ciudad|localidad|citta|localita|cidade|localidade|miasto|miejscowosc|stad|plaats|woonplaats'),
@@ -816,8 +827,15 @@
     // An address field's words may say which address it wants, or that it
     // wants none of the profile's (a sitemap, a social page).
     const addressMeanings = { url: 1, feedUrl: 1, thumbnail: 1, backlink: 1, padUrl: 1, never: 1 };
-    function typeAllows(strong, meaning) {
-        return strong.signal === 'type' && strong.meaning === 'url' && addressMeanings[meaning] === 1;
+    // An e-mail field's words may say it is a newsletter's; hints such as
+    // "no spam" must not keep the owner's address out.
+    const newsletterWords = /newsletter|subscri|abonn|abonare|nieuwsbrief|iscriviti|suscrib|assin|zapisz|mailing list/;
+    function typeAllows(strong, meaning, text) {
+        if (strong.signal !== 'type')
+            return false;
+        if (strong.meaning === 'email')
+            return meaning === 'never' && text !== undefined && newsletterWords.test(String(text).toLowerCase());
+        return strong.meaning === 'url' && addressMeanings[meaning] === 1;
     }
     function typeName(el) {
         const kind = kindOf(el);
@@ -1724,7 +1742,7 @@
             if (!found || typed) {
                 const judge = judgeText(el);
                 const said = (m, signal, text) => {
-                    if (m && (!typed || (m !== typed.meaning && typeAllows(typed, m)))) {
+                    if (m && (!typed || (m !== typed.meaning && typeAllows(typed, m, text)))) {
                         found = { meaning: m, signal: signal };
                         evidence = text;
                     }

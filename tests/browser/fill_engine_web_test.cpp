@@ -405,6 +405,7 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
         { "ok", u"Ana Pop"_s, "label" },
         { "bs", u"http://site.test/"_s, "label" }, // a bare scheme is no value
         { "tt", u"ana@site.test"_s, "title" },
+        { "ns", u"ana@site.test"_s, "type" }, // "no spam" is a hint, not a newsletter
         { "r1", u"Site Title"_s, "label" }, // a password to edit the entry later: no login form
         { "r3", u"seo, links"_s, "label" },
     };
@@ -424,8 +425,9 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
     EXPECT_EQ(pageEval(u"document.getElementById('host').shadowRoot.getElementById('sh').value"_s).toString(),
         u"http://site.test/rss"_s);
 
-    const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp",
-        "ru", "off", "ti", "hh", "co", "ten", "ta", "sm", "lpn", "nl", "zs", "tp", "lv", "af", "fl" };
+    const char* untouched[]
+        = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp", "ru", "off", "ti",
+              "hh", "co", "ten", "ta", "sm", "lpn", "nl", "zs", "tp", "lv", "af", "fl", "ne", "cf" };
     // "ta": a text area holds prose; "zs", "tp", "lv": traps the plan's names would fill; "fl": a lone
     // field outside the forms
     for (const char* id : untouched) {
