@@ -350,12 +350,14 @@
     const textOf = getter(Node.prototype, 'textContent');
     const parentOf = getter(Node.prototype, 'parentNode');
     const previousOf = getter(Node.prototype, 'previousSibling');
+    const nextOf = getter(Node.prototype, 'nextSibling');
     const nodeTypeOf = getter(Node.prototype, 'nodeType');
     const rootOf = Node.prototype.getRootNode;
     const rects = Element.prototype.getClientRects;
     const rectCount = getter(DOMRectList.prototype, 'length');
     const shadowOf = getter(Element.prototype, 'shadowRoot');
     const elementSelect = Element.prototype.querySelector;
+    const elementSelectAll = Element.prototype.querySelectorAll;
     const fragmentSelectAll = DocumentFragment.prototype.querySelectorAll;
     const styleOf = getter(HTMLElement.prototype, 'style');
     const setStyle = CSSStyleDeclaration.prototype.setProperty;
@@ -570,7 +572,8 @@
             + 'trimite link|link catre noi|link spre noi|where you link|you link to|you linked to|'
             + 'pointe vers|qui pointe|pointant vers|nos enlazas|donde nos enlaza|link a noi|link verso di noi|'
             + 'auf uns verlinkt|uns verlinkt|linkuje do nas|link do nas|naar ons linkt|linkt naar ons|'
-            + 'linka para nos|link para nos|link page|linkpage|links page|linking page|pagina link|'
+            + 'nostro banner|notre banniere|nuestro banner|unser banner|unseren banner|nosso banner|nasz baner|'
+            + 'onze banner|linka para nos|link para nos|link page|linkpage|links page|linking page|pagina link|'
             + 'page de liens|linkseite'),
             C('反向链接|回链|友情链接|互链|友链|本站链接|链接放置|放置链接|链接所在')],
         ['feedTitle', W('(?:rss|atom|feed|flux|podcast|blog|blogului)(?: [a-z]+){0,1} (?:title|titlul|titlu|titre|titel|titulo|'
@@ -1093,9 +1096,9 @@
             for (let hops = 0; sibling && hops < 6; hops++, sibling = apply(previousOf, sibling, [])) {
                 const type = apply(nodeTypeOf, sibling, []);
                 if (type === 1 && controlTags[upper(apply(tagOf, sibling, []))])
-                    return null;
+                    return hintAfter(el);
                 if (type === 1 && apply(elementSelect, sibling, ['input,select,textarea']))
-                    return null;
+                    return hintAfter(el);
                 if (type !== 1 && type !== 3)
                     continue;
                 const text = (apply(textOf, sibling, []) || '').trim();
@@ -1105,6 +1108,26 @@
             node = apply(parentOf, node, []);
             if (!node || apply(nodeTypeOf, node, []) !== 1 || upper(apply(tagOf, node, [])) === 'FORM')
                 break;
+        }
+        return hintAfter(el);
+    }
+    // With nothing before it, a field alone in its container may be named
+    // by a hint after it ("* Name of the site"); beside another field the
+    // text after would be that field's label.
+    const wordLetter = /[a-z\u00c0-\u024f\u3400-\u9fff]/i;
+    function hintAfter(el) {
+        const box = apply(parentOf, el, []);
+        if (!box || apply(nodeTypeOf, box, []) !== 1 || upper(apply(tagOf, box, [])) === 'FORM'
+            || apply(nodeListLength, apply(elementSelectAll, box, ['input,select,textarea']), []) !== 1)
+            return null;
+        let sibling = apply(nextOf, el, []);
+        for (let hops = 0; sibling && hops < 6; hops++, sibling = apply(nextOf, sibling, [])) {
+            const type = apply(nodeTypeOf, sibling, []);
+            if (type !== 1 && type !== 3)
+                continue;
+            const text = (apply(textOf, sibling, []) || '').trim();
+            if (wordLetter.test(text))
+                return clip(text);
         }
         return null;
     }
@@ -1499,7 +1522,11 @@
     // order; null when an element is not the one the markup showed.
     function likelyControls(scanned) {
         const count = scanned.count;
-        const likely = likelyPieces(scanned.windows, count, true, false);
+        const before = likelyPieces(scanned.windows, count, true, false);
+        // The text before a field may be the hint after the one before it.
+        const likely = before.slice();
+        for (let i = before.indexOf(1, 1); i !== -1; i = before.indexOf(1, i + 1))
+            likely[i - 1] = 1;
         likelyPieces(scanned.attrsText, count, false, true, likely);
         for (const i of scanned.likely)
             likely[i] = 1;

@@ -406,6 +406,7 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
         { "bs", u"http://site.test/"_s, "label" }, // a bare scheme is no value
         { "tt", u"ana@site.test"_s, "title" },
         { "ns", u"ana@site.test"_s, "type" }, // "no spam" is a hint, not a newsletter
+        { "ha", u"Cluj"_s, "nearby text" }, // named only by the hint after it
         { "r1", u"Site Title"_s, "label" }, // a password to edit the entry later: no login form
         { "r3", u"seo, links"_s, "label" },
     };
