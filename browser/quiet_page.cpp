@@ -3,16 +3,20 @@
 
 #include <QCoreApplication>
 
+#include "browser/page_restrictions.h"
+
 namespace velmora {
 
 QuietPage::QuietPage(QObject* parent)
     : QWebEnginePage(parent)
 {
+    RestrictPage(this);
 }
 
 QuietPage::QuietPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
+    RestrictPage(this);
 }
 
 void QuietPage::javaScriptAlert(const QUrl&, const QString&) { }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWebEnginePage>
 
+#include "browser/page_restrictions.h"
 #include "common/add_url_pages.h"
 #include "common/guarded.h"
 #include "common/own_settings.h"
@@ -33,7 +34,11 @@ const QString kSmartFillKey = QStringLiteral("SmartFill");
 class DunmerePage final : public QWebEnginePage
 {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    explicit DunmerePage(QObject* parent)
+        : QWebEnginePage(parent)
+    {
+        RestrictPage(this);
+    }
 
 protected:
     QWebEnginePage* createWindow(WebWindowType) override { return this; }

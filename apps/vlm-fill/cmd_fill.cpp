@@ -12,6 +12,7 @@
 #include <QWebEnginePage>
 
 #include "browser/fill_engine.h"
+#include "browser/page_restrictions.h"
 #include "common/printable_text.h"
 #include "vlm_command.h"
 
@@ -141,6 +142,7 @@ int Run(const QStringList& args)
         return Usage(u"\"%1\" is neither a file nor an address."_s.arg(PrintableText(pageArg)));
 
     QWebEnginePage page;
+    RestrictPage(&page);
     QString error;
     if (!LoadPage(page, url, error)) {
         vlm::Err(u"%1: %2\n"_s.arg(PrintableText(url.toString()), error));

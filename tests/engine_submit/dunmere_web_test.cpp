@@ -18,6 +18,7 @@
 #include "common/own_settings.h"
 #include "common/settings.h"
 #include "engine_submit/dunmere.h"
+#include "support/restricted_page.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
 
@@ -124,6 +125,7 @@ protected:
 
 TEST_F(DunmereWindow, GoogleGetsTheAddressInItsQueryAndTheFirstFieldsAreFilled)
 {
+    test::ExpectRestricted(browser()->page());
     EXPECT_EQ(find<QComboBox>("SubMitEngine")->currentText(), u"Google.com"_s);
     EXPECT_EQ(find<QLineEdit>("SubmitUrl")->text(), u"www.example.com"_s);
     submit(u"Google.com"_s, u"/addurl"_s);

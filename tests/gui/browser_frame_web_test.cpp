@@ -26,6 +26,7 @@
 #include "gui/browser_frame.h"
 #include "submission/submission_record.h"
 #include "support/fake_program.h"
+#include "support/restricted_page.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
@@ -498,6 +499,9 @@ TEST_F(BrowserFrameTest, PopupAfterAClickIsAllowed)
     ClickButton();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Page()->openPopups().size() == 1; }, 10000));
     EXPECT_FALSE(NoticeShown());
+    // The pop-up is as restricted as the page that opened it.
+    test::ExpectRestricted(frame.Page());
+    test::ExpectRestricted(frame.Page()->openPopups().first());
 }
 
 TEST_F(BrowserFrameTest, PopupFromATimerFiveSecondsAfterTheClickIsBlocked)

@@ -23,6 +23,7 @@
 #include "submission/report_generator.h"
 #include "submission/submission_record.h"
 #include "support/fake_program.h"
+#include "support/restricted_page.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
@@ -115,6 +116,7 @@ TEST(SubmissionReportWindow, GenerateShowsTheReportAndClosingEmptiesIt)
     EXPECT_EQ(w->objectName(), u"TArventSubmissionReport"_s);
     EXPECT_EQ(w->findChild<QWidget*>(u"ToolPanel"_s)->width(), 153);
     EXPECT_EQ(w->ReportBrowser()->contextMenuPolicy(), Qt::NoContextMenu);
+    test::ExpectRestricted(w->ReportBrowser()->page());
 
     Generate(*w);
     const QStringList& source = w->BrowserSource();
