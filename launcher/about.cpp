@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 
+#include "browser/engine_version.h"
 #include "common/data_folder.h"
 #include "common/error.h"
 #include "common/guarded.h"
@@ -44,7 +45,7 @@ QString Amount(double bytes)
 
 const char kStyle[] = R"(
 #SuiteLabel { color: white; }
-#VersionLabel { color: #c8cdf6; }
+#VersionLabel, #EngineLabel { color: #c8cdf6; }
 QPushButton[flat="true"] { color: #2f55d4; border: none; padding: 1px 2px; text-align: left; }
 QPushButton[flat="true"]:hover { text-decoration: underline; }
 QPushButton[flat="true"]:disabled { color: #a6abbf; }
@@ -66,6 +67,11 @@ TAbout::TAbout(std::function<int(DatabaseKind)> recordCount, QWidget* parent)
     suite.setPointSizeF(suite.pointSizeF() * 2.2);
     suite.setBold(true);
     m_ui->SuiteLabel->setFont(suite);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_ui->EngineLabel->setFont(small);
+    m_ui->EngineLabel->setText(EngineVersionText());
+    m_ui->EngineLabel->setToolTip(QStringLiteral("The browser engine that shows the submission pages"));
     m_ui->CancelBtn->hide();
     m_messages[CheckFailed] = QStringLiteral("The update check failed:");
     m_messages[DatabaseRefused]

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -135,6 +136,10 @@ TEST_F(AboutTest, CheckComparesCountsAndTheConcatenatedVersion)
     m_about.show();
     EXPECT_EQ(m_about.height(), TAbout::kCompactHeight);
     test::SaveShot(&m_about, u"about"_s);
+    // The engine that shows strangers' pages is named with its version.
+    const QString engine = child<QLabel>(&m_about, "EngineLabel")->text();
+    EXPECT_TRUE(engine.contains(u"Chromium "_s + QLatin1String(qWebEngineChromiumVersion())))
+        << qPrintable(engine);
     const struct
     {
         QByteArray description;
