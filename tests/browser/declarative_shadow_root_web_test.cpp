@@ -32,12 +32,10 @@ protected:
     static void SetUpTestSuite()
     {
         s_server = new test::TestServer;
-        s_server->server().Get("/declared", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kDeclared, "text/html");
-        });
-        s_server->server().Get("/attached", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kAttached, "text/html");
-        });
+        s_server->server().Get("/declared",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content(kDeclared, "text/html"); });
+        s_server->server().Get("/attached",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content(kAttached, "text/html"); });
         s_server->start();
     }
     static void TearDownTestSuite()
@@ -98,7 +96,9 @@ TEST_P(DeclarativeShadowRoot, FieldsInsideAreFilled)
     EXPECT_EQ(eval(root.arg(u"ow"_s)).toString(), u"Ana Pop"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roots, DeclarativeShadowRoot, ::testing::Values("/attached", "/declared"),
-    [](const auto& info) { return std::string(info.param[1] == 'a' ? "AttachedByScript" : "DeclaredInMarkup"); });
+INSTANTIATE_TEST_SUITE_P(
+    Roots, DeclarativeShadowRoot, ::testing::Values("/attached", "/declared"), [](const auto& info) {
+        return std::string(info.param[1] == 'a' ? "AttachedByScript" : "DeclaredInMarkup");
+    });
 
 } // namespace

@@ -37,9 +37,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_server = new test::TestServer;
-        s_server->server().Get("/page", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kPage, "text/html");
-        });
+        s_server->server().Get("/page",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content(kPage, "text/html"); });
         s_server->server().Get("/file.zip", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Disposition", "attachment; filename=\"file.zip\"");
             res.set_content(std::string(4096, 'z'), "application/zip");
@@ -189,10 +188,11 @@ TEST_F(PageRestrictions, LocalPageReadsNoFiles)
     page.write(kPage);
     page.close();
     ASSERT_TRUE(load(QUrl::fromLocalFile(page.fileName())));
-    EXPECT_EQ(answer(u"const x = new XMLHttpRequest();"
-                     u"x.onload = () => window.answer = 'read ' + x.responseText;"
-                     u"x.onerror = () => window.answer = 'refused';"
-                     u"try { x.open('GET', 'secret.txt'); x.send(); } catch (e) { window.answer = 'refused'; }"_s),
+    EXPECT_EQ(
+        answer(u"const x = new XMLHttpRequest();"
+               u"x.onload = () => window.answer = 'read ' + x.responseText;"
+               u"x.onerror = () => window.answer = 'refused';"
+               u"try { x.open('GET', 'secret.txt'); x.send(); } catch (e) { window.answer = 'refused'; }"_s),
         u"refused"_s);
 }
 
