@@ -215,16 +215,21 @@ QJsonObject FillTrace::toJson(const FillPlan& plan) const
         o.insert(u"description"_s, description);
     }
     if (smart) {
-        QJsonArray fills, held;
+        QJsonArray fills;
         for (const SmartFill& f : smartFills)
             fills.append(QJsonObject { { u"meaning"_s, f.meaning }, { u"signal"_s, f.signal },
                 { u"evidence"_s, f.evidence }, { u"element"_s, ElementJson(f.element) } });
+        o.insert(u"smart"_s, fills);
+    }
+    if (smart || !skippedFills.isEmpty()) {
+        QJsonArray held;
         for (const SkippedFill& f : skippedFills)
             held.append(QJsonObject {
                 { u"step"_s, f.step }, { u"reason"_s, f.reason }, { u"element"_s, ElementJson(f.element) } });
-        o.insert(u"smart"_s, fills);
         o.insert(u"skipped"_s, held);
     }
+    if (holding >= 0)
+        o.insert(u"holding"_s, holding);
     if (!error.isEmpty())
         o.insert(u"error"_s, error);
     return o;
@@ -281,6 +286,7 @@ FillTrace ParseFillTrace(const QVariant& result)
         trace.skippedFills.append({ f.value(u"step"_s).toInt(-1), f.value(u"reason"_s).toString(),
             ElementFromJson(f.value(u"element"_s).toObject()) });
     }
+    trace.holding = o.value(u"holding"_s).toInt(-1);
     trace.endedAt = o.value(u"endedAt"_s).toInt(-1);
     trace.endReason = o.value(u"endReason"_s).toString();
     if (trace.error.isEmpty()) {

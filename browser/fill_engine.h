@@ -85,7 +85,10 @@ struct FillTrace
     QString description;
     bool smart = false; // the run had the smart pass on
     QList<SmartFill> smartFills;
-    QList<SkippedFill> skippedFills;
+    QList<SkippedFill> skippedFills; // held back by smart fill, or too long for the field
+    // Fields of the page that hold what the runs on it wrote, as it shows
+    // them after this run; -1 when the page could not tell.
+    int holding = -1;
 
     int filledCount() const; // 0 when !filledKnown: check that first
     // The step results for one plan step, nullptr when it did not run.

@@ -64,7 +64,8 @@ TBrowserFrame::TBrowserFrame(SubmissionProgram& program, DirectoryCells cells, Q
     // A fill run may answer after the frame has gone.
     m_program.SetFillReport([frame = QPointer<TBrowserFrame>(this)](int filled) {
         if (frame)
-            emit frame->statusTextChanged(frame->m_filledText.arg(filled));
+            emit frame->statusTextChanged(
+                (filled == 1 ? frame->m_filledOneText : frame->m_filledText).arg(filled));
     });
 }
 
@@ -277,6 +278,8 @@ void TBrowserFrame::ApplyCatalogue()
         browser, QStringLiteral("LoadingPage"), QStringLiteral("Loading the submission page of %1"));
     m_recordedText = CatalogueText(browser, QStringLiteral("Recorded"), QStringLiteral("Recorded: %1"));
     m_filledText = CatalogueText(browser, QStringLiteral("FilledFields"), QStringLiteral("Filled %1 fields"));
+    m_filledOneText
+        = CatalogueText(browser, QStringLiteral("FilledField"), QStringLiteral("Filled %1 field"));
     ShowSessionPlace();
     if (m_behaviour.toolButtonCaptions)
         SetCaption(m_ui->FillAgainToolBtn, fill);

@@ -154,6 +154,7 @@ private:
     QString m_loadingText = QStringLiteral("Loading the submission page of %1");
     QString m_recordedText = QStringLiteral("Recorded: %1");
     QString m_filledText = QStringLiteral("Filled %1 fields");
+    QString m_filledOneText = QStringLiteral("Filled %1 field");
     bool m_loading = false;
     std::optional<quint32> m_lastUserAction;
     QList<QEventLoop*> m_waits;

@@ -75,6 +75,8 @@ public:
     void SetMessageParent(QWidget* parent) { m_messageParent = parent; }
 
 private:
+    void RunAutoFill(QWebEnginePage* page, quint32 seed);
+
     QWidget* m_messageParent = nullptr;
     FillReport m_fillReport;
     mutable int m_smartFill = -1; // -1: not read from the settings yet

@@ -329,7 +329,9 @@ QJsonObject FillRequest(const FillPlan& plan, const FillValues& values, const Fi
             meaningValues.insert(m.meaning, values.value(m.source));
             sources.insert(m.meaning, m.source);
         }
-        request.insert(u"smart"_s, QJsonObject { { u"values"_s, meaningValues }, { u"sources"_s, sources } });
+        request.insert(u"smart"_s,
+            QJsonObject {
+                { u"values"_s, meaningValues }, { u"sources"_s, sources }, { u"plan"_s, plan.id } });
     }
     return request;
 }

@@ -63,37 +63,138 @@
         : el instanceof SelectType ? SelectType
         : el instanceof TextAreaType ? TextAreaType : null;
 
-    // A drawn title or description longer than the field allows is replaced
-    // by the longest entry of its list that fits, or cut at a word boundary.
+    // What the runs on this document wrote, and the fields the user typed
+    // into, kept in this isolated world from one run to the next: the page
+    // cannot see them, and they go with the document.
+    const memory = globalThis.velmoraFillMemory || (globalThis.velmoraFillMemory = (() => {
+        const m = { written: new Map(), meanings: new WeakMap(), typed: new WeakSet() };
+        // Only the user's own keys and clicks make trusted events.
+        const note = (e) => {
+            if (e.isTrusted) {
+                const path = e.composedPath();
+                m.typed.add(path.length ? path[0] : e.target);
+            }
+        };
+        document.addEventListener('input', note, true);
+        document.addEventListener('change', note, true);
+        return m;
+    })());
+    const connected = getter(Node.prototype, 'isConnected');
+    // Fields that hold what a run of this document wrote, as the page shows
+    // them now: a later run that finds them filled writes nothing new.
+    function holding() {
+        let n = 0;
+        for (const [el, value] of memory.written) {
+            if (!apply(connected, el, [])) {
+                memory.written.delete(el);
+                continue;
+            }
+            const kind = kindOf(el);
+            if ((kind ? apply(valueOf.get(kind)[0], el, []) : el.value) === value)
+                n++;
+        }
+        return n;
+    }
+
+    // After a smart run, fields that appear or come into view (a step shown,
+    // a block revealed once a category is chosen, a form built by script)
+    // are only noted here; the program asks, and fills again with an
+    // ordinary run. What this run changed itself is not news.
+    const fieldTags = { INPUT: 1, TEXTAREA: 1, SELECT: 1 };
+    const elementSelectAllOf = Element.prototype.querySelectorAll;
+    function holdsControl(node) {
+        if (apply(getter(Node.prototype, 'nodeType'), node, []) !== 1)
+            return false;
+        return fieldTags[upper(apply(tagOf, node, []))] === 1
+            || apply(nodeListLength, apply(elementSelectAllOf, node, ['input,textarea,select']), []) > 0;
+    }
+    function watchForFields() {
+        if (!memory.observer) {
+            memory.observer = new Watcher((records) => {
+                for (let i = 0; i < records.length && !memory.changed; i++) {
+                    const r = records[i];
+                    if (r.type === 'attributes') {
+                        memory.changed = holdsControl(r.target);
+                    } else {
+                        for (let j = 0; j < r.addedNodes.length && !memory.changed; j++)
+                            memory.changed = holdsControl(r.addedNodes[j]);
+                    }
+                }
+            });
+            apply(observe, memory.observer, [doc, { subtree: true, childList: true, attributes: true,
+                attributeFilter: ['style', 'class', 'hidden', 'open', 'type', 'disabled'] }]);
+        }
+        apply(takeRecords, memory.observer, []);
+        memory.changed = false;
+    }
+
+    // Nothing goes in that the field cannot hold: the page would cut it
+    // where it sees fit, or refuse the form. A drawn title or description is
+    // replaced by the longest entry of its list that fits, or cut at a word
+    // boundary; keywords are cut after the last whole keyword; an address,
+    // e-mail or phone cut short is a wrong one, so it is left out.
     const lists = request.lists || {};
     const maxLengthOf = new Map([
         [InputType, getter(InputType.prototype, 'maxLength')],
         [TextAreaType, getter(TextAreaType.prototype, 'maxLength')],
     ]);
-    function fitted(el, value, source) {
-        const entries = source ? lists[source] : null;
-        if (!entries)
-            return value;
+    const wholeOnly = { WebsiteUrl: 1, ExtraThumbnail: 1, ExtraRSSAdress: 1, FeedUrl: 1, PadUrl: 1,
+        SubmitAddress: 1, LinkBackUrl: 1, AuthorEmail: 1, ContactEmail: 1, AuthorPhone: 1 };
+    const keywordLists = { WebsiteKeywords: 1, FeedKeys: 1 };
+    function limitOf(el) {
         const kind = kindOf(el);
-        const limitOf = kind ? maxLengthOf.get(kind) : null;
-        const limit = limitOf ? apply(limitOf, el, []) : -1;
-        if (!(limit >= 0) || value.length <= limit)
+        const get = kind ? maxLengthOf.get(kind) : null;
+        const limit = get ? apply(get, el, []) : -1;
+        return limit >= 0 ? limit : -1;
+    }
+    const cutAtWord = (value, limit) => {
+        const cut = value.slice(0, limit);
+        if (/\s/.test(value.charAt(limit)))
+            return cut.replace(/\s+$/, '');
+        const space = cut.search(/\s\S*$/);
+        return (space > 0 ? cut.slice(0, space) : cut).replace(/\s+$/, '');
+    };
+    // Keywords listed with commas or semicolons are cut at one; words with
+    // spaces alone, at a space. None whole fits: nothing.
+    const cutAtSeparator = (value, limit) => {
+        const separator = /[,;|\n]/.test(value) ? /[,;|\n]/ : /\s/;
+        let end = -1;
+        for (let i = 0; i <= limit && i < value.length; i++)
+            if (separator.test(value.charAt(i)))
+                end = i;
+        if (value.length > limit && separator.test(value.charAt(limit)))
+            end = limit;
+        return end > 0 ? value.slice(0, end).replace(/[\s,;|]+$/, '') : '';
+    };
+    // The value that fits the field, or null when none should go in.
+    function fitted(el, value, source) {
+        const limit = limitOf(el);
+        if (limit < 0 || value.length <= limit)
             return value;
+        if (wholeOnly[source])
+            return null;
+        if (keywordLists[source]) {
+            const cut = cutAtSeparator(value, limit);
+            return cut === '' ? null : cut;
+        }
+        const entries = source ? lists[source] : null;
         let best = null;
-        for (let i = 0; i < entries.length; i++) {
+        for (let i = 0; entries && i < entries.length; i++) {
             const entry = String(entries[i]);
             if (entry.length <= limit && (best === null || entry.length > best.length))
                 best = entry;
         }
-        if (best !== null)
-            return best;
-        const cut = value.slice(0, limit);
-        if (value.length > limit && /\s/.test(value.charAt(limit)))
-            return cut.replace(/\s+$/, '');
-        const space = cut.search(/\s\S*$/);
-        return (space > 0 ? cut.slice(0, space) : cut).replace(/\s+$/, '');
+        return best !== null ? best : cutAtWord(value, limit);
     }
+    const tooLong = (el, value) => 'longer than the field: ' + value.length + ' of ' + limitOf(el) + ' characters';
 
+    // What a run may not write: a value that does not fit, or, with smart
+    // fill on, a field the user has typed into.
+    function refusal(el, value, source) {
+        if (smart && memory.typed.has(el))
+            return 'changed by the user';
+        return fitted(el, value, source) === null ? tooLong(el, value) : null;
+    }
     function assign(el, value, source) {
         if (put(el, value, source))
             announce(el);
@@ -101,10 +202,14 @@
     // Sets the value; true when that changed what the field holds.
     function put(el, value, source) {
         value = fitted(el, value, source);
+        if (value === null)
+            return false;
         if (stepIndex >= 0 && !inSmartPass) {
             touched.set(el, currentMeaning);
             if (smart)
                 claim(el, currentMeaning);
+            if (currentMeaning)
+                memory.meanings.set(el, currentMeaning);
         }
         const kind = kindOf(el);
         let before, after;
@@ -118,6 +223,7 @@
             el.value = value; // an element of another namespace
             after = el.value;
         }
+        memory.written.set(el, after);
         return before !== after;
     }
     // Forms driven by page scripts learn about a new value. A repeated step
@@ -176,6 +282,11 @@
                         noteSkip(step, el, against);
                         continue;
                     }
+                    const refused = refusal(el, step.value, step.source);
+                    if (refused) {
+                        noteSkip(step, el, refused);
+                        return { filled: false };
+                    }
                     assign(el, step.value, step.source);
                     return { filled: true, elements: [describe(el, i)] };
                 }
@@ -202,7 +313,7 @@
                 return { filled: false, end: 'group' };
             if (apply(tagOf, item, []) !== 'INPUT')
                 return { filled: false };
-            const against = contradiction(item, step);
+            const against = contradiction(item, step) || refusal(item, step.value, step.source);
             if (against) {
                 noteSkip(step, item, against);
                 return { filled: false };
@@ -318,7 +429,8 @@
             for (let i = 0; i < list.length; i++) {
                 // Strings are primitives: this indexOf is the isolated world's own.
                 if (list[i].name.indexOf(fragment) !== -1) {
-                    const against = contradiction(list[i].el, step);
+                    const against = contradiction(list[i].el, step)
+                        || refusal(list[i].el, step.value, step.source);
                     if (against) {
                         noteSkip(step, list[i].el, against);
                         continue;
@@ -544,6 +656,24 @@
             + 'mobile app|app link|handle|qq|wechat|weixin|contact page|contact form|page de contact|'
             + 'kontaktseite|pagina de contacto|pagina contatti|pagina de contato|pagina de contact|'
             + 'strona kontaktowa|contactpagina|alias|slug|'
+            // Messenger handles: not the owner's name.
+            + 'skype|icq|msn|jabber|xmpp|telegram|whatsapp|viber|discord|messenger|instant messenger|'
+            + 'gadu gadu|yahoo id|'
+            // Settings of the tool behind the form (a feed reader's advanced options).
+            + 'proxy|proxy server|user agent|useragent|agent utilisateur|rewrite|rewrite rule|rewrite rules|'
+            + 'url rewrite|regex|regular expression|xpath|css selector|selector|selectors|json path|jsonpath|'
+            + 'json selector|opml|opml file|opml import|import opml|cookie|cookies|http header|http headers|'
+            + 'request header|custom header|refresh interval|update interval|fetch interval|timeout|charset|'
+            + 'character encoding|'
+            // A challenge: a security question, or one about the directory itself.
+            + 'security question|security answer|secret question|spam question|anti spam question|'
+            + 'question de securite|sicherheitsfrage|pregunta de seguridad|domanda di sicurezza|'
+            + 'pergunta de seguranca|pytanie zabezpieczajace|intrebare de securitate|beveiligingsvraag|'
+            + 'this directory|our directory|this catalog|this catalogue|cet annuaire|notre annuaire|'
+            + 'dieses verzeichnis|diesem verzeichnis|unser verzeichnis|unseres verzeichnisses|este directorio|'
+            + 'nuestro directorio|questa directory|nostra directory|questo catalogo|este diretorio|'
+            + 'nosso diretorio|tego katalogu|naszego katalogu|acest director|acestui director|deze gids|'
+            + 'onze gids|'
             // A box for the site's newsletter, beside the entry's own form.
             + 'newsletter|newsletters|subscribe|nieuwsbrief|abonare|abonnieren|suscribete|suscribirse|iscriviti|'
             + 'assine|zapisz sie|'
@@ -574,7 +704,11 @@
             + 'auf uns verlinkt|uns verlinkt|linkuje do nas|link do nas|naar ons linkt|linkt naar ons|'
             + 'nostro banner|notre banniere|nuestro banner|unser banner|unseren banner|nosso banner|nasz baner|'
             + 'onze banner|linka para nos|link para nos|link page|linkpage|links page|linking page|pagina link|'
-            + 'page de liens|linkseite'),
+            + 'page de liens|linkseite|link location|location of the link|location of our link|'
+            + 'page with the link|page with our link|page containing|containing our link|contains our link|'
+            + 'where the link|where our link|link is placed|link placed|placed our link|link on your site|'
+            + 'link on your page|link from your site|emplacement du lien|ubicacion del enlace|'
+            + 'posizione del link|standort des links|lokalizacja linku|locatie van de link'),
             C('反向链接|回链|友情链接|互链|友链|本站链接|链接放置|放置链接|链接所在')],
         ['feedTitle', W('(?:rss|atom|feed|flux|podcast|blog|blogului)(?: [a-z]+){0,1} (?:title|titlul|titlu|titre|titel|titulo|'
             + 'titolo|tytul|name|nume|nom|nombre|nome|nazwa|naam)|(?:title|titlu|titre|titel|titulo|titolo|'
@@ -595,11 +729,15 @@
             C('邮箱|电子邮件|邮件|电邮')],
         ['phone', W('phone|telephone|tel|telefon|telefonu|telefono|telefone|telefoon|mobile|mobil|cell|'
             + 'cellphone|gsm|handy|numar de telefon|numer telefonu|portable|movil|cellulare|celular|'
-            + 'komorka|fax'),
+            + 'komorka'),
             C('电话|手机|联系电话')],
+        // A fax number is not the phone; "Phone / Fax" still is.
+        ['never', W('fax|telefax|fax number|faxnummer|numero de fax|numar de fax|numer faksu|faks'),
+            C('传真')],
         ['padUrl', W('pad|pad url|pad file|padfile|pad xml|xml url|xml file|xml path|xmlpath|padurl|appcast'),
             C('pad文件|pad地址')],
-        ['thumbnail', W('thumbnail|thumb|thumbnails|screenshot|screen shot|logo|banner|image|img|picture|'
+        ['thumbnail', W('thumbnail|thumb|thumbnails|screenshot|screen shot|logo|banner|banners|'
+            + 'banniere|bandeau|button image|badge image|88x31|468x60|120x60|120x600|728x90|image|img|picture|'
             + 'imagine|imagini|imaginea|captura|vignette|bild|vorschaubild|imagen|miniatura|immagine|'
             + 'anteprima|imagem|obraz|obrazek|miniaturka|afbeelding|plaatje|icon|icoon'),
             C('缩略图|图片|截图|图标|标志')],
@@ -625,16 +763,20 @@
             + 'responsavel do site|responsable du site|responsable del sitio|responsable de la web|'
             + 'responsabile del sito|proprietarul site|proprietar site|proprietaire du site|inhaber der website|'
             + 'betreiber der website|webseitenbetreiber|websitebetreiber|eigenaar van de site|wlasciciel strony|'
-            + 'site admin|site administrator'),
+            + 'site admin|site administrator|contact name|contact person|your name|your full name|full name|'
+            + 'first name|last name|persoana de contact|nom du contact|nombre de contacto|ansprechpartner|'
+            + 'kontaktperson|contactpersoon|osoba kontaktowa|nome del contatto|nome de contato'),
             C('网站负责人|网站所有者|网站管理员')],
         ['title', W('title|titles|titlu|titlul|titre|titel|titulo|titolo|tytul|naam van|anchor|anchor text|'
-            + 'link text|link title|linktitle|(?:site|website|web site|web|page|link|blog|sitului|site ului|'
+            + 'link text|link title|linktitle|(?:site|website|web site|web|page|link|blog|forum|board|'
+            + 'community|shop|store|sitului|site ului|'
             + 'strony|witryny|sitio|sito|seite|webseite|website|pagina) (?:name|nume|nom|nombre|nome|nazwa|'
             + 'naam)|(?:name|nume|numele|nom|nombre|nome|nazwa|naam|denumire|denumirea) (?:of |al |du |des |de |del |'
             + 'da |do |van |der )?(?:the |your |le |la |il |o |het |votre |ihrer |tu |tuo |seu )?'
             + '(?:site|website|web site|page|sitului|site ului|siteului|strony|witryny|sitio|sito|seite|'
             + 'webseite|pagina|site web|sitio web|web|eintrag|eintrags|entry|listing|inscription|annonce|anuncio|'
             + 'inserzione|wpisu|vermelding|inscriere|intrare|project|projekt|projektu|proyecto|progetto|projeto|'
+            + 'link|forum|board|community|shop|store|'
             + 'proiect|proiectului|projet|startup)|sitename|site name|denumire|nazwa|naam website|startup name|'
             + 'project name|listing name|nume proiect|nom du projet|projektname|nombre del proyecto|'
             + 'trade name|brand name|nombre comercial|nom commercial|handelsname|nome commerciale|'
@@ -950,10 +1092,15 @@
         const strong = strongMeaning(el);
         if (strong && !sameMeaning(strong.meaning, step.meaning) && !typeAllows(strong, step.meaning))
             return strong.signal + '=' + strong.meaning;
-        if (!visible(el))
+        if (!visible(el) || hiddenByStyle(el))
             return 'invisible';
         if (attr(el, 'tabindex') === '-1')
             return 'out of the tab order';
+        const form = ownerOf(el);
+        if (form !== doc && formRefusal(form) === 'search form')
+            return 'search form';
+        if (laterRow(el))
+            return 'a later row';
         const shown = shownText(el);
         if (shown) {
             const m = judgeText(el)(shown.last || shown.text) || judgeText(el)(shown.text);
@@ -1158,6 +1305,61 @@
         // A box of no width and no height shows nothing, not even a border.
         return right >= pageCorner.left && bottom >= pageCorner.top
             && (right > apply(leftOf, box, []) || bottom > apply(topOf, box, []));
+    }
+
+    // Boxes no one can see: made transparent or invisible, or clipped to
+    // nothing, itself or an ancestor (a common trap for robots). Computed
+    // styles are read only for fields about to be filled.
+    const computedStyle = window.getComputedStyle;
+    const property = CSSStyleDeclaration.prototype.getPropertyValue;
+    const hostOf = getter(ShadowRoot.prototype, 'host');
+    const styleHidden = new Map(); // element -> whether it hides what it holds
+    const zeroClip = /^rect\(\s*(-?[\d.]+)px,?\s+(-?[\d.]+)px,?\s+(-?[\d.]+)px,?\s+(-?[\d.]+)px\s*\)$/;
+    function hides(el, own) {
+        const style = apply(computedStyle, window, [el]);
+        const get = (name) => apply(property, style, [name]);
+        if (own && (get('visibility') === 'hidden' || get('visibility') === 'collapse'))
+            return true;
+        if (parseFloat(get('opacity')) === 0)
+            return true;
+        const clip = zeroClip.exec(get('clip'));
+        if (clip && get('position').match(/absolute|fixed/)
+            && (+clip[3] - +clip[1] <= 1 || +clip[2] - +clip[4] <= 1))
+            return true;
+        const path = get('clip-path');
+        if (path !== 'none' && /^inset\(\s*50%/.test(path))
+            return true;
+        // A box of a pixel or less that cuts off what overflows it.
+        if (get('overflow-x') !== 'visible' || get('overflow-y') !== 'visible') {
+            const box = apply(boundsOf, el, []);
+            if (apply(rightOf, box, []) - apply(leftOf, box, []) <= 1
+                || apply(bottomOf, box, []) - apply(topOf, box, []) <= 1)
+                return true;
+        }
+        return false;
+    }
+    function hiddenByStyle(el) {
+        // Visibility is inherited: the field's own computed value tells.
+        if (hides(el, true))
+            return true;
+        for (let node = apply(parentOf, el, []); node;) {
+            const type = apply(nodeTypeOf, node, []);
+            if (type === 11) {
+                node = apply(hostOf, node, []) || null;
+                continue;
+            }
+            if (type !== 1 || node === apply(rootElementOf, doc, []))
+                break;
+            let hidden = styleHidden.get(node);
+            if (hidden === undefined) {
+                hidden = hides(node, false);
+                styleHidden.set(node, hidden);
+            }
+            if (hidden)
+                return true;
+            node = apply(parentOf, node, []);
+        }
+        return false;
     }
 
     // Controls of the top-level document and of its open shadow roots, in
@@ -1625,6 +1827,21 @@
     // A form with more fields than a login's that also asks for a password
     // wants one to edit the entry later.
     const loginFields = 3;
+    const searchNames = new Set(['q', 's', 'k', 'query', 'search', 'keyword', 'keywords', 'kw', 'term', 'terms',
+        'searchword', 'searchwords', 'search_query', 'searchtext', 'search_text', 'words', 'suchbegriff']);
+    const searchWords = /search|suche|suchen|cerca|buscar|busca|recherche|rechercher|szukaj|zoeken|cauta|pesquisar|find|finden|trouver|搜索/i;
+    function searchButton(form) {
+        const buttons = apply(elementSelectAll, form, ['button,input[type="submit" i],input[type="image" i]']);
+        const n = apply(nodeListLength, buttons, []);
+        for (let i = 0; i < n; i++) {
+            const b = apply(nodeListItem, buttons, [i]);
+            const text = (attr(b, 'value') || '') + ' ' + (apply(textOf, b, []) || '') + ' ' + (attr(b, 'alt') || '')
+                + ' ' + (attr(b, 'aria-label') || '');
+            if (searchWords.test(text))
+                return true;
+        }
+        return false;
+    }
     function formRefusal(form) {
         if (!form)
             return null;
@@ -1637,7 +1854,7 @@
             return 'search form';
         if (own.fields === 1) {
             const name = (attr(own.first, 'name') || '').toLowerCase();
-            if (name === 'q' || name === 's' || name === 'query' || name === 'search' || name === 'k')
+            if (searchNames.has(name) || searchButton(form))
                 return 'search form';
             if (hasLargerForm())
                 return 'lone field beside a larger form';
@@ -1715,6 +1932,69 @@
             ? { meaning: bare, evidence: section.text + ' / ' + text } : null;
     }
 
+    // A bare "URL" or "Name" says whose through the form around it. On a
+    // feed page the one bare address of a form without a feed field is the
+    // feed's; in a form with an address and a description but no title, a
+    // bare name is the link's title.
+    const bareUrlWords = new Set(['url', 'uri', 'address', 'adresse', 'adres', 'adresa', 'direccion',
+        'indirizzo', 'endereco', 'link', 'lien', 'enlace', 'www']);
+    const bareOf = (text) => words(String(text || ''), false).trim();
+    function byForm(decided) {
+        const meanings = new Map(); // owner -> meaning -> count
+        const count = (el, meaning) => {
+            const owner = ownerOf(el);
+            let m = meanings.get(owner);
+            if (!m)
+                meanings.set(owner, m = new Map());
+            m.set(meaning, (m.get(meaning) || 0) + 1);
+        };
+        for (const [el, meaning] of touched)
+            if (meaning)
+                count(el, meaning);
+        for (let i = 0; i < decided.length; i++)
+            count(decided[i].el, decided[i].found.meaning);
+        const has = (el, meaning) => (meanings.get(ownerOf(el)).get(meaning) || 0) > 0;
+        for (let i = 0; i < decided.length; i++) {
+            const d = decided[i];
+            const bare = bareOf(d.text);
+            let meaning = null;
+            if (smart.plan === 'feed' && d.found.meaning === 'url' && bareUrlWords.has(bare)
+                && !has(d.el, 'feedUrl') && meanings.get(ownerOf(d.el)).get('url') === 1)
+                meaning = 'feedUrl';
+            else if (d.found.meaning === 'name' && bareWords.get(bare) === 'title' && !has(d.el, 'title')
+                && !has(d.el, 'feedTitle') && has(d.el, 'url') && has(d.el, 'description'))
+                meaning = 'title';
+            const value = meaning ? smart.values[meaning] : undefined;
+            if (value === undefined || value === null || value === '')
+                continue;
+            const source = smart.sources ? smart.sources[meaning] : '';
+            if (fitted(d.el, String(value), source) === null)
+                continue;
+            d.found = { meaning: meaning, signal: 'form' };
+            d.value = String(value);
+        }
+    }
+
+    // Extra rows of one field (TITLE1 … TITLE5, url[2]): a person fills the
+    // first and leaves the others empty. Only names whose stem means
+    // something count; form builders number every field (input_1, input_2).
+    const byName = Document.prototype.getElementsByName;
+    const rowNumber = /^(.*?[a-z]{2}\D*?)(\d{1,2})(\D*)$/i;
+    function laterRow(el) {
+        const name = attr(el, 'name');
+        const row = name ? rowNumber.exec(name) : null;
+        if (!row || +row[2] === 0 || !judgeName(el)(row[1] + row[3]))
+            return false;
+        const set = apply(closest, el, ['fieldset']);
+        for (let k = 0; k < +row[2]; k++) {
+            const same = apply(byName, doc, [row[1] + k + row[3]]);
+            for (let i = 0; i < apply(nodeListLength, same, []); i++)
+                if (apply(closest, apply(nodeListItem, same, [i]), ['fieldset']) === set)
+                    return true;
+        }
+        return false;
+    }
+
     // Old scripts start an address field with its scheme for the user to
     // type after; that is no value of the page's.
     const bareScheme = /^\s*(?:https?:\/\/)?(?:www\.)?\s*$/i;
@@ -1744,8 +2024,14 @@
                 continue;
             if (el.disabled || el.readOnly)
                 continue;
-            if (!blank(apply(valueOf.get(kind)[0], el, [])))
+            if (memory.typed.has(el) || !blank(apply(valueOf.get(kind)[0], el, []))) {
+                // Filled by an earlier run, or by the user since: the
+                // meaning it was given is still taken.
+                const earlier = memory.meanings.get(el);
+                if (earlier)
+                    claim(el, earlier);
                 continue;
+            }
             const form = apply(formOf.get(kind), el, []);
             let refusal = formState.get(form);
             if (refusal === undefined) {
@@ -1759,6 +2045,8 @@
             if (attr(el, 'tabindex') === '-1')
                 continue;
 
+            if (laterRow(el))
+                continue;
             let found = strongMeaning(el, typeText);
             let evidence = found ? (found.signal === 'type' ? type : attr(el, 'autocomplete') || '') : '';
             let label, near; // looked up once, when needed
@@ -1812,11 +2100,18 @@
             if (claimedByOther(el, found.meaning) && languageMarked(el, shownText(el, label, near)))
                 continue;
             // A person fills only what the page shows.
-            if (!visible(el))
+            if (!visible(el) || hiddenByStyle(el))
                 continue;
+            const source = smart.sources ? smart.sources[found.meaning] : '';
+            if (fitted(el, String(value), source) === null) {
+                push(skipped, { step: -1, reason: tooLong(el, String(value)), element: describe(el, -1) });
+                continue;
+            }
             claim(el, found.meaning);
-            push(decided, { el: el, value: String(value), found: found, evidence: evidence });
+            const text = (label && label.text) || attr(el, 'placeholder') || '';
+            push(decided, { el: el, value: String(value), found: found, evidence: evidence, text: text });
         }
+        byForm(decided);
         lap('smart:read');
         // Reading first and writing after keeps the layout that the visibility
         // checks need from being rebuilt after every assignment.
@@ -1827,6 +2122,7 @@
             const d = decided[i];
             const source = smart.sources ? smart.sources[d.found.meaning] : '';
             changed[i] = put(d.el, d.value, source);
+            memory.meanings.set(d.el, d.found.meaning);
         }
         for (let i = 0; i < decided.length; i++)
             if (changed[i])
@@ -1886,13 +2182,22 @@
                 smartPass();
                 spent.smart = now.call(clock) - before;
                 trace.smart = smartFilled;
-                trace.skipped = skipped;
             }
+            if (smart || skipped.length)
+                trace.skipped = skipped;
         }
     } catch (e) {
         trace.fatal = errorText(e);
     }
     apply(disconnect, watcher, []);
+    try {
+        if (trace.document)
+            trace.holding = holding();
+        if (smart && trace.document)
+            watchForFields();
+    } catch (e) {
+        // The count stays unknown; the fill itself is done.
+    }
     trace.ms = now.call(clock) - started;
     return stringify(trace);
 })

@@ -18,6 +18,7 @@
 #include <QWebEngineView>
 
 #include "browser/fill_engine.h"
+#include "browser/fill_engine_refill.h"
 #include "support/test_server.h"
 
 using namespace velmora;
@@ -388,27 +389,29 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
     };
     const Filled filled[] = {
         { "em", u"ana@site.test"_s, nullptr }, // the hidden field of that name is passed over
-        { "ac", u"ana@site.test"_s, "autocomplete" },
-        { "ty", u"http://site.test/"_s, "type" },
+        { "ac", u"ana@site.test"_s, "autocomplete" }, { "ty", u"http://site.test/"_s, "type" },
         { "site", u"http://site.test/"_s, "type" }, // the plan's title step yields to type=url
-        { "lf", u"0740 000 000"_s, "label" },
-        { "wl", u"Cluj"_s, "label" },
-        { "al", u"seo, links"_s, "aria-label" },
-        { "alb", u"Ana Pop"_s, "aria-labelledby" },
-        { "ph", u"Site Title"_s, "placeholder" },
-        { "nm", u"Site description"_s, "name" },
+        { "lf", u"0740 000 000"_s, "label" }, { "wl", u"Cluj"_s, "label" },
+        { "al", u"seo, links"_s, "aria-label" }, { "alb", u"Ana Pop"_s, "aria-labelledby" },
+        { "ph", u"Site Title"_s, "placeholder" }, { "nm", u"Site description"_s, "name" },
         { "nb", u"http://site.test/thumb.png"_s, "nearby text" },
         { "lg", u"http://site.test/thumb.png"_s, "label" }, // which address a type=url field wants
         { "sl", u"Ana Pop"_s, "aria-labelledby" }, // the field's own label, not "Site Name"
         { "sn", u"Site Title"_s, "legend" }, // a bare "Name" in the site's section
-        { "pt", u"Site news"_s, "label" },
-        { "ok", u"Ana Pop"_s, "label" },
+        { "pt", u"Site news"_s, "label" }, { "ok", u"Ana Pop"_s, "label" },
         { "bs", u"http://site.test/"_s, "label" }, // a bare scheme is no value
         { "tt", u"ana@site.test"_s, "title" },
         { "ns", u"ana@site.test"_s, "type" }, // "no spam" is a hint, not a newsletter
         { "ha", u"Cluj"_s, "nearby text" }, // named only by the hint after it
         { "r1", u"Site Title"_s, "label" }, // a password to edit the entry later: no login form
         { "r3", u"seo, links"_s, "label" },
+        { "fn", u"Site Title"_s, "label" }, // a forum's or a link's name is its title
+        { "ln", u"Site Title"_s, "label" },
+        { "cn", u"Ana Pop"_s, "label" }, // a person, though the website is named after
+        { "t1", u"Site Title"_s, "label" }, // the first of numbered rows
+        { "u1", u"http://site.test/"_s, "label" },
+        { "bn", u"http://site.test/thumb.png"_s,
+            "label" }, // a banner's address is an image's, not the site's
     };
     QHash<QString, QString> signalOf;
     for (const SmartFill& f : trace.smartFills)
@@ -426,11 +429,14 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
     EXPECT_EQ(pageEval(u"document.getElementById('host').shadowRoot.getElementById('sh').value"_s).toString(),
         u"http://site.test/rss"_s);
 
-    const char* untouched[]
-        = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp", "ru", "off", "ti",
-              "hh", "co", "ten", "ta", "sm", "lpn", "nl", "zs", "tp", "lv", "af", "fl", "ne", "cf" };
+    const char* untouched[] = { "q", "le", "hid", "dfr", "rl", "cap", "tok", "dis", "ro", "cb", "fi", "hp",
+        "ru", "off", "ti", "hh", "co", "ten", "ta", "sm", "lpn", "nl", "zs", "tp", "lv", "af", "fl", "ne",
+        "cf", "vh", "op", "cl", "sr", "fx", "sy", "px", "xp", "om", "ck", "rp", "qa", "t2", "u2", "sk" };
     // "ta": a text area holds prose; "zs", "tp", "lv": traps the plan's names would fill; "fl": a lone
-    // field outside the forms
+    // field outside the forms; "vh", "op", "cl", "sr": invisible, transparent, clipped to nothing or
+    // inside a box of a pixel; "fx" … "rp": a fax, a messenger handle, settings of the tool behind the
+    // form and the page holding the link back are none of the profile's; "qa": a challenge;
+    // "t2", "u2": rows after the first; "sk": a search box the plan's "keyword" step would fill
     for (const char* id : untouched) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(v.value(QString::fromLatin1(id)).isEmpty())
@@ -453,7 +459,42 @@ TEST_F(FillWeb, SmartPassFillsByEachSignalAndLeavesWhatAPersonWouldNot)
     EXPECT_TRUE(reasons.contains(u"site:type=url"_s)) << reasons.join(u' ').toStdString();
     EXPECT_TRUE(reasons.contains(u"zs:invisible"_s)) << reasons.join(u' ').toStdString();
     EXPECT_TRUE(reasons.contains(u"tp:out of the tab order"_s)) << reasons.join(u' ').toStdString();
+    EXPECT_TRUE(reasons.contains(u"vh:invisible"_s)) << reasons.join(u' ').toStdString();
+    EXPECT_TRUE(reasons.contains(u"sk:search form"_s)) << reasons.join(u' ').toStdString();
     EXPECT_EQ(trace.toJson(WebsiteFillPlan()).value(u"smart"_s).toArray().size(), trace.smartFills.size());
+}
+
+TEST_F(FillWeb, SmartPassReadsBareWordsThroughTheirForm)
+{
+    struct Case
+    {
+        const char* what;
+        const FillPlan& plan;
+        FillProfile profile;
+        std::vector<std::pair<const char*, QString>> expect; // id -> value
+    };
+    const Case cases[] = {
+        // A bare "Name" beside an address and a description, with no title: the link's title; in a
+        // comment form, the person's name. A bare "URL" on a feed page: the feed's address, unless
+        // the form has a feed field of its own.
+        { "website", WebsiteFillPlan(), Website(),
+            { { "ln", u"Site Title"_s }, { "lu", u"http://site.test/"_s }, { "cn", u"Ana Pop"_s },
+                { "cu", u"http://site.test/"_s }, { "fu", u"http://site.test/"_s } } },
+        { "feed", FeedFillPlan(), Feed(),
+            { { "fu", u"http://site.test/feed.xml"_s }, { "bf", u"http://site.test/feed.xml"_s },
+                { "bu", u"http://site.test/"_s } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(loadFixture(u"bare_words.html"_s));
+        FillProfile profile = c.profile;
+        profile.smart = true;
+        const FillTrace trace = AutoFillPageAndWait(page(), c.plan, profile, 1, {});
+        ASSERT_EQ(trace.outcome, FillTrace::Outcome::Completed) << trace.error.toStdString();
+        const auto v = values();
+        for (const auto& [id, value] : c.expect)
+            EXPECT_EQ(v.value(QLatin1String(id)), value) << id;
+    }
 }
 
 TEST_F(FillWeb, SmartPassFindsFieldsWithAndWithoutShadowRootsAndAnnouncesItsValues)
@@ -630,6 +671,116 @@ TEST_F(FillWeb, DrawnTextLongerThanTheFieldIsReplacedByOneThatFits)
         EXPECT_EQ(v.value(u"d"_s), u"Handmade garden"_s);
         EXPECT_EQ(v.value(u"du"_s), u"Handmade garden tools with a warranty"_s);
     }
+}
+
+TEST_F(FillWeb, EveryValueFitsItsFieldOrIsLeftOutWithTheReason)
+{
+    FillProfile profile = Website();
+    profile.values.insert(S(FillSource::WebsiteKeywords), u"garden tools, hand tools, warranties"_s); // 36
+    for (const bool smart : { false, true }) {
+        SCOPED_TRACE(smart ? "smart fill on" : "the plan alone");
+        profile.smart = smart;
+        ASSERT_TRUE(loadFixture(u"maxlength.html"_s));
+        const FillTrace trace = AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, 1, {});
+        const auto v = values();
+        // Keywords are cut after the last whole one that fits 30 characters.
+        EXPECT_EQ(v.value(u"k"_s), u"garden tools, hand tools"_s);
+        // An address, e-mail or phone cut short would be a wrong one.
+        QStringList reasons;
+        for (const SkippedFill& s : trace.skippedFills)
+            reasons.append(s.element.id + u':' + s.reason);
+        for (const auto& [id, reason] :
+            { std::pair { "u", "17 of 12" }, { "e", "13 of 8" }, { "p", "12 of 5" } }) {
+            EXPECT_EQ(v.value(QLatin1String(id)), QString()) << id;
+            EXPECT_TRUE(reasons.contains(
+                QLatin1String(id) + u":longer than the field: "_s + QLatin1String(reason) + u" characters"_s))
+                << reasons.join(u' ').toStdString();
+        }
+        EXPECT_EQ(
+            trace.toJson(WebsiteFillPlan()).value(u"skipped"_s).toArray().size(), trace.skippedFills.size());
+    }
+}
+
+TEST_F(FillWeb, ALaterRunCountsWhatThePageHoldsAndKeepsWhatTheUserTyped)
+{
+    ASSERT_TRUE(loadFixture(u"smart.html"_s));
+    FillProfile profile = Website();
+    profile.smart = true;
+    const FillTrace first = AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, 1, {});
+    ASSERT_GT(first.smartFills.size(), 10);
+    EXPECT_GT(first.holding, first.smartFills.size());
+    // The page is filled again when it reports idle once more: the smart
+    // fields are no longer empty, and the count must not drop to the plan's.
+    const FillTrace again = AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, 1, {});
+    QStringList refilled;
+    for (const SmartFill& f : again.smartFills)
+        refilled.append(f.element.id);
+    EXPECT_TRUE(again.smartFills.isEmpty()) << refilled.join(u' ').toStdString();
+    EXPECT_EQ(again.holding, first.holding);
+
+    // What the user types, or clears, stays as they left it.
+    for (const char* id : { "ph", "em" }) {
+        ASSERT_TRUE(pageEval(u"(() => { const f = document.getElementById('%1'); f.focus(); f.select(); "
+                             "return document.activeElement === f; })()"_s.arg(QLatin1String(id)))
+                        .toBool());
+        QTest::keyClick(m_view->focusProxy(), Qt::Key_Backspace);
+    }
+    QTest::keyClicks(m_view->focusProxy(), u"Mine"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values().value(u"em"_s) == u"Mine"_s; }, 5000));
+    const FillTrace third = AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, 1, {});
+    const auto v = values();
+    EXPECT_EQ(v.value(u"ph"_s), QString());
+    EXPECT_EQ(v.value(u"em"_s), u"Mine"_s);
+    EXPECT_EQ(third.holding, first.holding - 2);
+    QStringList reasons;
+    for (const SkippedFill& s : third.skippedFills)
+        reasons.append(s.element.id + u':' + s.reason);
+    EXPECT_TRUE(reasons.contains(u"em:changed by the user"_s)) << reasons.join(u' ').toStdString();
+}
+
+TEST_F(FillWeb, FieldsShownLaterAreFilledWithoutFillAgainAndTypedValuesStay)
+{
+    ASSERT_TRUE(loadFixture(u"category.html"_s));
+    FillProfile profile = Website();
+    profile.titles = { u"First title"_s, u"Second title"_s, u"Third title"_s };
+    profile.smart = true;
+    QList<FillTrace> refills;
+    const quint32 seed = 5;
+    const FillTrace first = AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, seed, {});
+    ASSERT_TRUE(first.smartFills.isEmpty()); // nothing is shown yet
+    PageRefill* refill = PageRefill::Of(page(), [&](quint32 drawn) {
+        AutoFillPage(
+            page(), WebsiteFillPlan(), profile, drawn, {}, [&](const FillTrace& t) { refills.append(t); });
+    });
+    refill->Watch(seed);
+
+    // The user picks a category; the page shows the rest of its form.
+    ASSERT_TRUE(pageEval(u"const c = document.getElementById('cat'); c.value = '7'; "
+                         "c.dispatchEvent(new Event('change')); true"_s)
+                    .toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values().value(u"m"_s) == u"ana@site.test"_s; }, 5000));
+    EXPECT_EQ(values().value(u"t"_s), first.title); // the title drawn for the page
+    ASSERT_EQ(refills.size(), 1);
+    EXPECT_EQ(refills.first().smartFills.size(), 2);
+
+    // A value the user typed survives the next refill.
+    ASSERT_TRUE(pageEval(u"const f = document.getElementById('t'); f.focus(); f.select(); true"_s).toBool());
+    QTest::keyClicks(m_view->focusProxy(), u"Typed"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values().value(u"t"_s) == u"Typed"_s; }, 5000));
+    ASSERT_TRUE(pageEval(u"addStep(); true"_s).toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values().value(u"u"_s) == u"http://site.test/"_s; }, 5000));
+    EXPECT_EQ(values().value(u"t"_s), u"Typed"_s);
+    EXPECT_EQ(refills.size(), 2);
+
+    // A page that adds fields forever is filled again ten times, no more.
+    ASSERT_TRUE(pageEval(u"addForever(); true"_s).toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refill->Refills() == PageRefill::kMaxRefills; }, 20000));
+    EXPECT_FALSE(refill->Watching());
+    EXPECT_FALSE(QTest::qWaitFor([&] { return refills.size() > PageRefill::kMaxRefills; }, 1500));
+
+    // A new document is watched again after its first smart run.
+    ASSERT_TRUE(loadFixture(u"category.html"_s));
+    EXPECT_EQ(refill->Refills(), 0);
 }
 
 TEST_F(FillWeb, AHungOrDeadPageIsGivenUpOnceWithTheCountUnknown)
