@@ -15,198 +15,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 
 #include "browser/fill_engine.h"
+#include "support/form_corpus.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Score
-{
-    int expected = 0; // fields a person would fill
-    int right = 0;
-    int missed = 0;
-    int wrong = 0; // fields holding a profile value they should not
-    int fields = 0;
-    std::vector<double> smartMs; // the smart pass's time on each page
-};
+using test::CorpusScore;
 
-bool Load(QWebEnginePage& page, const QUrl& url)
-{
-    QEventLoop loop;
-    bool ok = false;
-    const auto connection = QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool success) {
-        ok = success;
-        loop.quit();
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    page.load(url);
-    loop.exec();
-    QObject::disconnect(connection);
-    return ok;
-}
-
-// Clicks the first element the selector finds, as the user would.
-bool Click(QWebEnginePage& page, const QString& selector)
-{
-    QEventLoop loop;
-    bool clicked = false;
-    const QString script
-        = u"(function(){var e=document.querySelector(%1);if(!e)return false;e.click();return true;})()"_s.arg(
-            QString::fromUtf8(QJsonDocument(QJsonArray { selector }).toJson(QJsonDocument::Compact))
-                .mid(1)
-                .chopped(1));
-    page.runJavaScript(script, [&](const QVariant& result) {
-        clicked = result.toBool();
-        loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return clicked;
-}
-
-FillProfile ProfileFor(const FillPlan& plan, const QJsonObject& json, bool smart)
-{
-    FillProfile profile;
-    profile.smart = smart;
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        if (it.value().isArray()) {
-            QStringList entries;
-            for (const QJsonValue& v : it.value().toArray())
-                entries.append(v.toString());
-            if (it.key() == plan.titleListSource)
-                profile.titles = entries;
-            else if (it.key() == plan.descriptionListSource)
-                profile.descriptions = entries;
-        } else if (it.key() == plan.projectSource) {
-            profile.project = it.value().toString();
-        } else {
-            profile.values.insert(it.key(), it.value().toString());
-        }
-    }
-    if (json.contains(u"SubmitUrl"_s))
-        profile.values.insert(QString::fromUtf16(FillSource::SubmitAddress),
-            u"http://"_s + json.value(u"SubmitUrl"_s).toString());
-    return profile;
-}
-
-// The profile value a meaning stands for, as the run would type it.
-QString ValueOf(const FillPlan& plan, const FillProfile& profile, const QString& meaning)
-{
-    for (const SmartMeaning& m : SmartMeanings(plan)) {
-        if (m.meaning != meaning)
-            continue;
-        if (m.source == QString::fromUtf16(FillSource::ChosenTitle))
-            return profile.titles.value(0);
-        if (m.source == QString::fromUtf16(FillSource::ChosenDescription))
-            return profile.descriptions.value(0);
-        return profile.values.value(m.source);
-    }
-    return {};
-}
-
-bool IsProfileValue(const FillProfile& profile, const QString& value)
-{
-    if (value.isEmpty())
-        return false;
-    // A drawn text cut to a field's length still comes from the profile.
-    const auto matches
-        = [&](const QString& v) { return !v.isEmpty() && (v == value || v.startsWith(value)); };
-    for (const QString& v : profile.values)
-        if (matches(v))
-            return true;
-    for (const QString& v : profile.titles + profile.descriptions)
-        if (matches(v))
-            return true;
-    return false;
-}
-
-QJsonObject FindControl(const QJsonArray& controls, const QString& key)
-{
-    const bool byId = key.startsWith(u'#');
-    for (const QJsonValue& v : controls) {
-        const QJsonObject c = v.toObject();
-        if (byId ? c.value(u"id"_s).toString() == key.mid(1) : c.value(u"name"_s).toString() == key)
-            return c;
-    }
-    return {};
-}
-
-Score RunCorpus(const QDir& dir, const QJsonObject& manifest, bool smart, bool verbose)
-{
-    Score total;
-    QWebEnginePage page;
-    for (const QJsonValue& pv : manifest.value(u"pages"_s).toArray()) {
-        const QJsonObject p = pv.toObject();
-        const FillPlan* plan = FillPlanById(p.value(u"plan"_s).toString());
-        const FillProfile profile
-            = ProfileFor(*plan, manifest.value(u"profiles"_s).toObject().value(plan->id).toObject(), smart);
-        const QString file = p.value(u"file"_s).toString();
-        if (!Load(page, QUrl::fromLocalFile(dir.absoluteFilePath(file)))) {
-            std::fprintf(stderr, "%s: did not load\n", qPrintable(file));
-            continue;
-        }
-        // A value the page wrote itself is not the fill's.
-        const QJsonArray before = ReadFormControlsAndWait(&page);
-        const FillTrace trace = AutoFillPageAndWait(&page, *plan, profile, 1, {});
-        if (smart)
-            total.smartMs.push_back(trace.pageMsByPrimitive.value(u"smart"_s));
-        // A form in steps shows one at a time: the user goes on and fills again.
-        for (const QJsonValue& next : p.value(u"next"_s).toArray()) {
-            if (!Click(page, next.toString()))
-                std::fprintf(
-                    stderr, "%s: nothing to click at %s\n", qPrintable(file), qPrintable(next.toString()));
-            AutoFillPageAndWait(&page, *plan, profile, 1, {});
-        }
-        const QJsonArray controls = ReadFormControlsAndWait(&page);
-        const QJsonObject fields = p.value(u"fields"_s).toObject();
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const QJsonObject control = FindControl(controls, it.key());
-            if (control.isEmpty()) {
-                std::fprintf(stderr, "%s: no field %s\n", qPrintable(file), qPrintable(it.key()));
-                continue;
-            }
-            const QString value = control.value(u"value"_s).toString();
-            ++total.fields;
-            QString verdict;
-            if (it.value().isNull()) {
-                const QString was = FindControl(before, it.key()).value(u"value"_s).toString();
-                if (value != was && IsProfileValue(profile, value)) {
-                    ++total.wrong;
-                    verdict = u"WRONG (should stay empty)"_s;
-                }
-            } else {
-                ++total.expected;
-                const QString want = ValueOf(*plan, profile, it.value().toString());
-                if (!value.isEmpty() && (value == want || want.startsWith(value))) {
-                    ++total.right;
-                } else if (IsProfileValue(profile, value)) {
-                    ++total.wrong;
-                    verdict = u"WRONG (wanted "_s + it.value().toString() + u')';
-                } else {
-                    ++total.missed;
-                    verdict = u"missed "_s + it.value().toString();
-                }
-            }
-            if (verbose && !verdict.isEmpty())
-                std::printf("  %-28s %-32s %s  [%s]\n", qPrintable(file), qPrintable(it.key()),
-                    qPrintable(verdict), qPrintable(value.left(40)));
-        }
-    }
-    return total;
-}
-
-void Print(const char* what, const Score& s)
+void Print(const char* what, const CorpusScore& s)
 {
     std::printf("%-16s right %3d / %3d (%.1f %%)   missed %3d   wrong %3d of %3d fields (%.1f %%)\n", what,
         s.right, s.expected, 100.0 * s.right / std::max(1, s.expected), s.missed, s.wrong, s.fields,
@@ -305,8 +130,8 @@ void TimeLargePage(const char* what, const QString& html, const QJsonObject& val
         QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
         page.setHtml(html, QUrl(u"http://bench.test/"_s));
         loop.exec();
-        const FillTrace trace = AutoFillPageAndWait(
-            &page, WebsiteFillPlan(), ProfileFor(WebsiteFillPlan(), values, true), quint32(run), {}, 60000);
+        const FillTrace trace = AutoFillPageAndWait(&page, WebsiteFillPlan(),
+            test::CorpusProfile(WebsiteFillPlan(), values, true), quint32(run), {}, 60000);
         for (auto it = trace.pageMsByPrimitive.begin(); it != trace.pageMsByPrimitive.end(); ++it)
             parts[it.key()].push_back(it.value());
         totalMs.push_back(trace.pageMs);
@@ -344,21 +169,32 @@ int main(int argc, char** argv)
         else
             corpus = QString::fromLocal8Bit(argv[i]);
     }
-    const QDir dir(corpus);
-    QFile file(dir.absoluteFilePath(u"manifest.json"_s));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+    const QJsonObject manifest = test::ReadCorpusManifest(corpus);
+    if (manifest.isEmpty()) {
+        std::fprintf(stderr, "cannot read %s/manifest.json\n", qPrintable(corpus));
         return 1;
     }
-    const QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
     if (corpusRun) {
+        const QDir dir(corpus);
+        const auto urlOf
+            = [&dir](const QString& file) { return QUrl::fromLocalFile(dir.absoluteFilePath(file)); };
+        QWebEnginePage page;
+        const auto score = [&](bool smart, const QString& batch = {}) {
+            const CorpusScore s = test::ScoreCorpus(page, manifest, { smart, false, batch, urlOf });
+            for (const QString& problem : s.problems + s.unread)
+                std::fprintf(stderr, "%s\n", qPrintable(problem));
+            if (verbose)
+                for (const QString& line : s.verdicts)
+                    std::printf("  %s\n", qPrintable(line));
+            return s;
+        };
         std::printf("corpus: %d pages\n", int(manifest.value(u"pages"_s).toArray().size()));
         if (verbose)
             std::printf("fixed plan only:\n");
-        const Score fixed = RunCorpus(dir, manifest, false, verbose);
+        const CorpusScore fixed = score(false);
         if (verbose)
             std::printf("with smart fill:\n");
-        const Score smart = RunCorpus(dir, manifest, true, verbose);
+        const CorpusScore smart = score(true);
         Print("fixed plan", fixed);
         Print("smart fill", smart);
         std::vector<double> ms = smart.smartMs;
@@ -366,6 +202,18 @@ int main(int argc, char** argv)
         if (!ms.empty())
             std::printf(
                 "smart pass per corpus page: median %.1f ms, max %.1f ms\n", ms[ms.size() / 2], ms.back());
+        // Batch by batch, as they were added.
+        QStringList batches;
+        for (const QJsonValue& p : manifest.value(u"pages"_s).toArray()) {
+            const QString batch = p.toObject().value(u"batch"_s).toString();
+            if (!batch.isEmpty() && !batches.contains(batch))
+                batches.append(batch);
+        }
+        for (const QString& batch : batches) {
+            std::printf("batch %s:\n", qPrintable(batch));
+            Print("  fixed plan", score(false, batch));
+            Print("  smart fill", score(true, batch));
+        }
     }
 
     // The whole run's time in the page, and the smart pass's share of it.

@@ -19,6 +19,7 @@
 
 #include "browser/fill_engine.h"
 #include "browser/fill_engine_refill.h"
+#include "support/form_corpus.h"
 #include "support/test_server.h"
 
 using namespace velmora;
@@ -781,6 +782,25 @@ TEST_F(FillWeb, FieldsShownLaterAreFilledWithoutFillAgainAndTypedValuesStay)
     // A new document is watched again after its first smart run.
     ASSERT_TRUE(loadFixture(u"category.html"_s));
     EXPECT_EQ(refill->Refills(), 0);
+}
+
+TEST_F(FillWeb, SmartFillOverTheLabelledCorpusFillsNothingWrongAndKeepsItsRightFills)
+{
+    // Raised as the rules learn; pages still marked pending wait for theirs.
+    constexpr int kRightAtLeast = 869;
+    const QJsonObject manifest = test::ReadCorpusManifest(QStringLiteral(VELMORA_FIXTURES "/forms"));
+    ASSERT_FALSE(manifest.isEmpty());
+    test::CorpusRun run;
+    run.smart = true;
+    run.skipPending = true;
+    run.urlOf = [](const QString& file) { return QUrl(s_server->url(u"/fixtures/forms/"_s + file)); };
+    const test::CorpusScore score = test::ScoreCorpus(*page(), manifest, run);
+    EXPECT_GT(score.pages, 0);
+    EXPECT_TRUE(score.problems.isEmpty()) << score.problems.join(u'\n').toStdString();
+    EXPECT_EQ(score.wrong, 0) << score.wrongFills.join(u'\n').toStdString();
+    EXPECT_GE(score.right, kRightAtLeast) << score.verdicts.join(u'\n').toStdString();
+    std::printf("corpus: %d pages, %d of %d fields right, %d wrong of %d\n", score.pages, score.right,
+        score.expected, score.wrong, score.fields);
 }
 
 TEST_F(FillWeb, AHungOrDeadPageIsGivenUpOnceWithTheCountUnknown)
