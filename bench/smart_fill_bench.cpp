@@ -5,7 +5,8 @@
 // smart pass's time inside two pages of 5,000 fields. Needs the browser, so it
 // runs its own QApplication.
 //
-//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 bin/smart_fill_bench [-v] [--timing-only]
+//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 bin/smart_fill_bench [-v]
+//   [--timing-only | --corpus-only]
 //   [CORPUS_DIR]
 
 #include <algorithm>
@@ -160,12 +161,15 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool verbose = false;
     bool corpusRun = true;
+    bool timingRun = true;
     QString corpus = QStringLiteral(VELMORA_SOURCE_DIR "/tests/fixtures/forms");
     for (int i = 1; i < argc; ++i) {
         if (QString::fromLocal8Bit(argv[i]) == u"-v"_s)
             verbose = true;
         else if (QString::fromLocal8Bit(argv[i]) == u"--timing-only"_s)
             corpusRun = false;
+        else if (QString::fromLocal8Bit(argv[i]) == u"--corpus-only"_s)
+            timingRun = false;
         else
             corpus = QString::fromLocal8Bit(argv[i]);
     }
@@ -216,6 +220,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!timingRun)
+        return 0;
     // The whole run's time in the page, and the smart pass's share of it.
     const QJsonObject values = manifest.value(u"profiles"_s).toObject().value(u"website"_s).toObject();
     // The realistic page first: the 3,500 fills leave the engine much

@@ -660,8 +660,10 @@
             + 'skype|icq|msn|jabber|xmpp|telegram|whatsapp|viber|discord|messenger|instant messenger|'
             + 'gadu gadu|yahoo id|'
             // Settings of the tool behind the form (a feed reader's advanced options).
-            + 'proxy|proxy server|user agent|useragent|agent utilisateur|rewrite|rewrite rule|rewrite rules|'
-            + 'url rewrite|regex|regular expression|xpath|css selector|selector|selectors|json path|jsonpath|'
+            + 'proxy|proxy server|user agent|useragent|agent utilisateur|agent uzytkownika|agente utente|'
+            + 'agente de usuario|agente do usuario|benutzeragent|rewrite|rewrite rule|rewrite rules|urlrewrite|'
+            + 'url rewrite|przepisywania|reecriture|reescritura|riscrittura|umschreiben|herschrijven|rescriere|'
+            + 'http user|http username|http nutzername|nutzername|http auth|basic auth|regex|regular expression|xpath|css selector|selector|selectors|json path|jsonpath|'
             + 'json selector|opml|opml file|opml import|import opml|cookie|cookies|http header|http headers|'
             + 'request header|custom header|refresh interval|update interval|fetch interval|timeout|charset|'
             + 'character encoding|'
@@ -673,7 +675,12 @@
             + 'dieses verzeichnis|diesem verzeichnis|unser verzeichnis|unseres verzeichnisses|este directorio|'
             + 'nuestro directorio|questa directory|nostra directory|questo catalogo|este diretorio|'
             + 'nosso diretorio|tego katalogu|naszego katalogu|acest director|acestui director|deze gids|'
-            + 'onze gids|'
+            + 'onze gids|inventor|invented|capital of|colour of the|color of the|what colour|what color|'
+            + 'opposite of|first letter|last letter|how many legs|'
+            // Where the entry should be listed, and notes about it: the user's choice.
+            + 'category|categories|categorie|categoria|categorias|kategorie|kategorien|kategoria|kategorii|'
+            + 'cat|cats|catid|cat id|'
+            + 'rubrique|rubrik|notes|notas|notizen|remarques|uwagi|opmerkingen|observatii|'
             // A box for the site's newsletter, beside the entry's own form.
             + 'newsletter|newsletters|subscribe|nieuwsbrief|abonare|abonnieren|suscribete|suscribirse|iscriviti|'
             + 'assine|zapisz sie|'
@@ -736,6 +743,14 @@
             C('传真')],
         ['padUrl', W('pad|pad url|pad file|padfile|pad xml|xml url|xml file|xml path|xmlpath|padurl|appcast'),
             C('pad文件|pad地址')],
+        // The address of the file to download is not the PAD file's.
+        ['never', W('enlace hacia el archivo|enlace al archivo|link to the file|link to file|file url|file link|'
+            + 'file address|download url|download link|download address|direct download|lien vers le fichier|'
+            + 'lien du fichier|url du fichier|lien de telechargement|link zur datei|dateilink|downloadlink|'
+            + 'link al file|url del file|link per il download|link do pliku|adres pliku|link do pobrania|'
+            + 'link naar bestand|link catre fisier|adresa fisierului|link descarcare|link para o arquivo|'
+            + 'url do arquivo|link para download|link del archivo|url del archivo|enlace de descarga'),
+            C('下载地址|下载链接|文件地址')],
         ['thumbnail', W('thumbnail|thumb|thumbnails|screenshot|screen shot|logo|banner|banners|'
             + 'banniere|bandeau|button image|badge image|88x31|468x60|120x60|120x600|728x90|image|img|picture|'
             + 'imagine|imagini|imaginea|captura|vignette|bild|vorschaubild|imagen|miniatura|immagine|'
@@ -776,7 +791,8 @@
             + '(?:site|website|web site|page|sitului|site ului|siteului|strony|witryny|sitio|sito|seite|'
             + 'webseite|pagina|site web|sitio web|web|eintrag|eintrags|entry|listing|inscription|annonce|anuncio|'
             + 'inserzione|wpisu|vermelding|inscriere|intrare|project|projekt|projektu|proyecto|progetto|projeto|'
-            + 'link|forum|board|community|shop|store|'
+            + 'link|enlace|lien|collegamento|koppeling|odnosnika|linku|legaturii|forum|board|community|shop|'
+            + 'store|'
             + 'proiect|proiectului|projet|startup)|sitename|site name|denumire|nazwa|naam website|startup name|'
             + 'project name|listing name|nume proiect|nom du projet|projektname|nombre del proyecto|'
             + 'trade name|brand name|nombre comercial|nom commercial|handelsname|nome commerciale|'
@@ -1329,11 +1345,12 @@
         const path = get('clip-path');
         if (path !== 'none' && /^inset\(\s*50%/.test(path))
             return true;
-        // A box of a pixel or less that cuts off what overflows it.
+        // A box of a pixel or less each way that cuts off what overflows it
+        // (a page without a view has no width, so one way is not enough).
         if (get('overflow-x') !== 'visible' || get('overflow-y') !== 'visible') {
             const box = apply(boundsOf, el, []);
             if (apply(rightOf, box, []) - apply(leftOf, box, []) <= 1
-                || apply(bottomOf, box, []) - apply(topOf, box, []) <= 1)
+                && apply(bottomOf, box, []) - apply(topOf, box, []) <= 1)
                 return true;
         }
         return false;

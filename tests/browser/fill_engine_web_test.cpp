@@ -720,14 +720,16 @@ TEST_F(FillWeb, ALaterRunCountsWhatThePageHoldsAndKeepsWhatTheUserTyped)
     EXPECT_EQ(again.holding, first.holding);
 
     // What the user types, or clears, stays as they left it.
-    for (const char* id : { "ph", "em" }) {
+    m_view->activateWindow();
+    m_view->focusProxy()->setFocus();
+    for (const auto& [id, typed] : { std::pair { "ph", u""_s }, { "em", u"Mine"_s } }) {
         ASSERT_TRUE(pageEval(u"(() => { const f = document.getElementById('%1'); f.focus(); f.select(); "
                              "return document.activeElement === f; })()"_s.arg(QLatin1String(id)))
                         .toBool());
         QTest::keyClick(m_view->focusProxy(), Qt::Key_Backspace);
+        QTest::keyClicks(m_view->focusProxy(), typed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return values().value(QLatin1String(id)) == typed; }, 5000)) << id;
     }
-    QTest::keyClicks(m_view->focusProxy(), u"Mine"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return values().value(u"em"_s) == u"Mine"_s; }, 5000));
     const FillTrace third = AutoFillPageAndWait(page(), WebsiteFillPlan(), profile, 1, {});
     const auto v = values();
     EXPECT_EQ(v.value(u"ph"_s), QString());
@@ -787,7 +789,7 @@ TEST_F(FillWeb, FieldsShownLaterAreFilledWithoutFillAgainAndTypedValuesStay)
 TEST_F(FillWeb, SmartFillOverTheLabelledCorpusFillsNothingWrongAndKeepsItsRightFills)
 {
     // Raised as the rules learn; pages still marked pending wait for theirs.
-    constexpr int kRightAtLeast = 869;
+    constexpr int kRightAtLeast = 934;
     const QJsonObject manifest = test::ReadCorpusManifest(QStringLiteral(VELMORA_FIXTURES "/forms"));
     ASSERT_FALSE(manifest.isEmpty());
     test::CorpusRun run;
