@@ -7,7 +7,10 @@
 
 namespace velmora::test {
 
-TestServer::TestServer() = default;
+TestServer::TestServer(const QString& host)
+    : m_host(host)
+{
+}
 
 TestServer::~TestServer()
 {
@@ -16,7 +19,7 @@ TestServer::~TestServer()
 
 void TestServer::start()
 {
-    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_port = m_server.bind_to_any_port(m_host.toStdString());
     if (m_port <= 0)
         throw std::runtime_error("test server: cannot bind");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
@@ -35,7 +38,7 @@ void TestServer::stop()
 
 QString TestServer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return QStringLiteral("http://%1:%2%3").arg(m_host).arg(m_port).arg(path);
 }
 
 void TestServer::serveFixtures()

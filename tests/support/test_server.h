@@ -17,7 +17,8 @@ namespace velmora::test {
 class TestServer final
 {
 public:
-    TestServer();
+    // Any address of 127.0.0.0/8 serves as another host on this machine.
+    explicit TestServer(const QString& host = QStringLiteral("127.0.0.1"));
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
@@ -27,7 +28,7 @@ public:
     void start();
     void stop();
     int port() const { return m_port; }
-    // "http://127.0.0.1:PORT" + path
+    // "http://HOST:PORT" + path
     QString url(const QString& path = QStringLiteral("/")) const;
     // Serves every file of the fixtures folder under "/fixtures/".
     void serveFixtures();
@@ -35,6 +36,7 @@ public:
 private:
     httplib::Server m_server;
     std::thread m_thread;
+    QString m_host;
     int m_port = 0;
 };
 
