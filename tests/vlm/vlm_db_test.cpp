@@ -1,10 +1,14 @@
 // Tests of vlm db: check, dump and export of a directory database, as a process.
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "common/atomic_save.h"
 #include "support/print_qstring.h"
+#include "support/test_server.h"
 #include "support/vlm_process.h"
 
 using namespace velmora;
@@ -84,4 +88,57 @@ TEST(VlmDb, ExportWritesTheSameFilesAsTheDatabaseManager)
                   dir.filePath(u"x"_s) }),
         1);
     EXPECT_FALSE(QFile::exists(dir.filePath(u"x"_s)));
+}
+
+TEST(VlmDb, CheckTargetsPrintsEveryRowInTableOrderAndKeepsTheStatesBesideTheTable)
+{
+    test::TestServer server;
+    server.server().Get(
+        "/add", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/html"); });
+    server.server().Get("/closed", [](const httplib::Request&, httplib::Response& res) { res.status = 410; });
+    server.start();
+    QTemporaryDir dir;
+    const QString table = dir.filePath(u"Arvent.csv"_s);
+    const QByteArray bytes = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
+                             "Alive|http://a/|"
+        + server.url(u"/add"_s).toUtf8()
+        + "|1|English|free|0\r\n"
+          "Closed|http://b/|"
+        + server.url(u"/closed"_s).toUtf8()
+        + "|1|English|free|0\r\n"
+          "Silent|http://c/|http://127.0.0.1:"
+        + QByteArray::number(test::ClosedPort())
+        + "/|1|English|free|0\r\n"
+          "Empty|http://d/||1|English|free|0\r\n";
+    AtomicSave(table, bytes);
+
+    const test::ProcessRun run = test::RunVlm({ u"db"_s, u"check-targets"_s, table });
+    EXPECT_EQ(run.code, 0) << qPrintable(run.err);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << qPrintable(run.out);
+    EXPECT_EQ(lines[0], u"answers   200 "_s + server.url(u"/add"_s));
+    EXPECT_EQ(lines[1], u"gone      410 "_s + server.url(u"/closed"_s));
+    EXPECT_TRUE(lines[2].startsWith(u"no answer   - http://127.0.0.1:"_s)) << qPrintable(lines[2]);
+    EXPECT_EQ(lines[3], u"error       - "_s);
+    EXPECT_TRUE(lines[4].startsWith(u"4 targets checked in "_s)) << qPrintable(lines[4]);
+    EXPECT_TRUE(lines[4].endsWith(u"1 answers, 0 moved, 0 refuses, 1 gone, 1 error, 1 no answer"_s))
+        << qPrintable(lines[4]);
+
+    QFile table2(table);
+    ASSERT_TRUE(table2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(table2.readAll(), bytes);
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"Arvent.targets"_s)));
+
+    const test::ProcessRun json = test::RunVlm({ u"db"_s, u"check-targets"_s, u"--json"_s, table });
+    EXPECT_EQ(json.code, 0) << qPrintable(json.err);
+    const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    const QJsonArray rows = root.value(u"targets"_s).toArray();
+    ASSERT_EQ(rows.size(), 4) << qPrintable(json.out);
+    EXPECT_EQ(rows[1].toObject().value(u"title"_s).toString(), u"Closed"_s);
+    EXPECT_EQ(rows[1].toObject().value(u"state"_s).toString(), u"gone"_s);
+    EXPECT_EQ(rows[1].toObject().value(u"status"_s).toInt(), 410);
+    EXPECT_EQ(root.value(u"summary"_s).toObject().value(u"no answer"_s).toInt(), 1);
+
+    EXPECT_EQ(test::RunVlm({ u"db"_s, u"check-targets"_s }).code, 2);
+    EXPECT_EQ(test::RunVlm({ u"db"_s, u"check-targets"_s, dir.filePath(u"none.csv"_s) }).code, 1);
 }
