@@ -6,10 +6,15 @@
 
 #include <QDialog>
 
+#include <QElapsedTimer>
+#include <QList>
+
+#include "common/target_check.h"
 #include "launcher/database_kind.h"
 #include "submission/directory_table.h"
 
 class QFileDialog;
+class QTimer;
 
 namespace Ui {
 class TDbManager;
@@ -42,6 +47,21 @@ public:
     // Texts of the save dialog's file types, in the order of ExportFormatOfType.
     static QStringList ExportFileTypes();
 
+    // Probes the submission address of every record of the table, politely
+    // and in the background; the answers are kept beside the table.
+    void CheckTargetsBtnClick();
+    void CheckTargets(DatabaseKind kind);
+    void CancelCheckBtnClick();
+    TargetCheck* Check() const { return m_check; }
+    // Selects the records whose address was found gone or silent.
+    void SelectDeadBtnClick();
+    int SelectDead(DatabaseKind kind);
+    // Deletes the selected records after one question, "Delete N records?";
+    // the file changes when the manager saves, as for a single record.
+    void DeleteSelected(DatabaseKind kind);
+    // The records selected in the grid, ascending.
+    QList<int> SelectedRows(DatabaseKind kind) const;
+
 signals:
     void AddRequested(DatabaseKind kind);
     void DeleteRequested(DatabaseKind kind);
@@ -54,10 +74,24 @@ protected:
 
 private:
     void ShowFailure(const QString& message);
+    void TargetChecked(int index, const TargetCheckResult& result);
+    void CheckFinished(bool cancelled);
+    void SaveCheckResults();
+    void ShowCheckProgress();
 
     std::unique_ptr<Ui::TDbManager> m_ui;
     std::array<DirectoryTable, 3> m_tables;
     QFileDialog* m_saveDialog = nullptr;
+
+    TargetCheck* m_check = nullptr;
+    DatabaseKind m_checkKind = DatabaseKind::WebDirectories;
+    QString m_checkTable; // the file whose targets are being checked
+    QStringList m_checkAddresses;
+    QList<std::pair<QString, TargetCheckResult>> m_unsaved;
+    std::array<int, 7> m_checkCounts {};
+    QElapsedTimer m_checkClock;
+    QElapsedTimer m_sinceSave;
+    QTimer* m_progressTimer = nullptr;
 };
 
 } // namespace velmora

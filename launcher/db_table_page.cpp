@@ -104,6 +104,35 @@ void DbTablePage::DeleteCurrent()
         m_ui->Grid->setCurrentIndex(m_model->index(m_table->CurrentRow(), column));
 }
 
+void DbTablePage::DeleteRows(const QList<int>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int column = qMax(0, m_ui->Grid->currentIndex().column());
+    // An edit of a record that stays is kept, not dropped with the others.
+    m_ui->Grid->CommitEditor();
+    m_model->Post();
+    m_ui->Grid->clearSelection();
+    m_model->BeginReset();
+    try {
+        // From the last, so the row numbers still to go stay valid.
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+            if (*row < 0 || *row >= m_table->RecordCount())
+                continue;
+            m_table->SetCurrentRow(*row);
+            m_table->Delete();
+        }
+        if (m_table->RecordCount() > 0)
+            m_table->SetCurrentRow(qMin(rows.constFirst(), m_table->RecordCount() - 1));
+    } catch (...) {
+        m_model->EndReset();
+        throw;
+    }
+    m_model->EndReset();
+    if (m_table->RecordCount() > 0)
+        m_ui->Grid->setCurrentIndex(m_model->index(m_table->CurrentRow(), column));
+}
+
 void DbTablePage::CloseTable()
 {
     m_path = m_table->Path();

@@ -37,6 +37,9 @@ public:
     void Save();
     // Deletes the current record; the one after it becomes current.
     void DeleteCurrent();
+    // Deletes these records (ascending row numbers) at once; the record
+    // after the first of them becomes current.
+    void DeleteRows(const QList<int>& rows);
     // Drops an unposted edit, then writes posted changes and empties the
     // table; Reopen reads it again from its file.
     void CloseTable();

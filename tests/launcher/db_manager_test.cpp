@@ -24,10 +24,13 @@
 #include "launcher/launcher_window.h"
 #include "launcher/launcher_windows.h"
 #include "submission/directory_table.h"
+#include "submission/target_states.h"
 #include "support/modal_answerer.h"
+#include "support/raw_server.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_catalogue.h"
+#include "support/test_server.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -347,6 +350,81 @@ TEST_F(DbManagerTest, DeleteAsksFirstAndTheSliderKeepsItsStartRange)
     // The other tabs have their own dialogs.
     EXPECT_EQ(windows.DeleteWindow(DatabaseKind::FeedDirectories)->objectName(), u"TBrisel_Delete"_s);
     EXPECT_EQ(windows.DeleteWindow(DatabaseKind::DownloadSites)->windowTitle(), u"Delete Download site"_s);
+}
+
+TEST_F(DbManagerTest, CheckTargetsShowsProgressKeepsTheStatesAndDeletesTheDeadAtOnce)
+{
+    test::TestServer server;
+    server.server().Get(
+        "/add", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/html"); });
+    server.start();
+    test::RawServer silent({});
+    const QByteArray table = kHeader + "Alive|http://a/|" + server.url(u"/add"_s).toUtf8()
+        + "|1|English|free|0\r\n"
+          "Closed|http://b/|"
+        + server.url(u"/closed"_s).toUtf8()
+        + "|1|English|free|0\r\n"
+          "Refused|http://c/|http://127.0.0.1:"
+        + QByteArray::number(test::ClosedPort())
+        + "/|1|English|free|0\r\n"
+          "Slow|http://d/|"
+        + silent.url().toUtf8() + "|1|English|free|0\r\n";
+    m_data.write(u"db/Arvent.csv"_s, table);
+
+    LauncherWindows windows;
+    TDbManager* manager = windows.DbManager();
+    manager->resize(820, 425);
+    manager->show();
+    auto* progress = child<QProgressBar>(manager, "CheckProgress");
+    auto* status = child<QLabel>(manager, "CheckStatus");
+    EXPECT_FALSE(progress->isVisible());
+
+    click(manager, "CheckTargetsBtn");
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(child<QPushButton>(manager, "CancelCheckBtn")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(manager, "CheckTargetsBtn")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->Check()->doneCount() == 3; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() == 3; }, 1000));
+    EXPECT_EQ(progress->maximum(), 4);
+    test::SaveShot(manager, u"db-manager-check"_s);
+
+    // The silent one would take its whole time-out: Cancel stops at once.
+    click(manager, "CancelCheckBtn");
+    EXPECT_FALSE(manager->Check()->isRunning());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(status->text().startsWith(u"Cancelled after 3 of 4"_s)) << qPrintable(status->text());
+    EXPECT_EQ(file("Arvent.csv"), table) << "a check never writes the table";
+    const TargetStates states = TargetStates::Load(m_data.file(u"db/Arvent.csv"_s));
+    EXPECT_EQ(states.Count(), 3);
+    EXPECT_EQ(states.Of(server.url(u"/closed"_s)).state, TargetState::Gone);
+    EXPECT_EQ(states.Of(silent.url()).state, TargetState::Unchecked);
+
+    // The gone and the silent are selected and go with one question.
+    DbTablePage* page = manager->Page(DatabaseKind::WebDirectories);
+    click(manager, "SelectDeadBtn");
+    EXPECT_EQ(manager->SelectedRows(DatabaseKind::WebDirectories), (QList<int> { 1, 2 }));
+    test::SaveShot(manager, u"db-manager-dead-selected"_s);
+    auto reply = [&](QMessageBox::StandardButton button) {
+        test::ModalAnswerer modal;
+        modal.then([&, button](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr) << qPrintable(dialog->objectName());
+            EXPECT_EQ(box->text(), u"Delete 2 records?"_s);
+            box->button(button)->click();
+        });
+        click(page, "DeleteBtn");
+        EXPECT_TRUE(modal.done());
+    };
+    reply(QMessageBox::No);
+    EXPECT_EQ(page->Table().RecordCount(), 4);
+    reply(QMessageBox::Yes);
+    ASSERT_EQ(page->Table().RecordCount(), 2);
+    EXPECT_EQ(page->Table().AsText(0, DirectoryTable::Title), u"Alive"_s);
+    EXPECT_EQ(page->Table().AsText(1, DirectoryTable::Title), u"Slow"_s);
+    EXPECT_EQ(file("Arvent.csv"), table) << "the file changes when the manager saves";
+    click(page, "SaveBtn");
+    EXPECT_FALSE(file("Arvent.csv").contains("Closed|"));
+    EXPECT_TRUE(file("Arvent.csv").contains("Slow|"));
 }
 
 TEST_F(DbManagerTest, AddEnablesOnFilledFieldsAndAppendsToTheChosenDatabase)
