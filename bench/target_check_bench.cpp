@@ -50,7 +50,8 @@ public:
         : m_address(address)
     {
         m_server.new_task_queue = [] { return new httplib::ThreadPool(4); };
-        m_server.Get(R"(/ok/\d+)", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/html"); });
+        m_server.Get(R"(/ok/\d+)",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/html"); });
         m_server.Get(R"(/silent/\d+)", [this](const httplib::Request&, httplib::Response& res) {
             for (int i = 0; i < 60 && !m_stop; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -173,8 +174,9 @@ int main(int argc, char** argv)
         cancelClock.start();
         manager.findChild<QPushButton*>(QStringLiteral("CancelCheckBtn"))->click();
         const qint64 cancelMs = cancelClock.elapsed();
-        std::printf("rows %d: %d checked in 15 s (%.0f/s), Cancel took %lld ms (check running after: %s)\n", rows,
-            done, done / 15.0, static_cast<long long>(cancelMs), manager.Check()->isRunning() ? "yes" : "no");
+        std::printf("rows %d: %d checked in 15 s (%.0f/s), Cancel took %lld ms (check running after: %s)\n",
+            rows, done, done / 15.0, static_cast<long long>(cancelMs),
+            manager.Check()->isRunning() ? "yes" : "no");
     } else {
         QTest::qWaitFor([&] { return !manager.Check()->isRunning(); }, 300000);
         std::printf("rows %d (%d never answering) over 20 hosts: whole check %.1f s\n", rows, silent,
@@ -184,6 +186,7 @@ int main(int argc, char** argv)
         static_cast<long long>(ticker.longestGap()), ticker.paints());
     std::printf("RSS: %ld kB before the window, %ld kB shown, %ld kB peak during the check, %ld kB after\n",
         rssBefore, rssShown, rssPeak, RssKb());
-    std::printf("status: %s\n", qPrintable(manager.findChild<QLabel*>(QStringLiteral("CheckStatus"))->text()));
+    std::printf(
+        "status: %s\n", qPrintable(manager.findChild<QLabel*>(QStringLiteral("CheckStatus"))->text()));
     return 0;
 }

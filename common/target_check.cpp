@@ -2,6 +2,7 @@
 #include "target_check.h"
 
 #include <deque>
+#include <queue>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -36,8 +37,8 @@ QString TargetStateName(TargetState state)
 
 TargetState TargetStateFromName(const QString& name)
 {
-    for (TargetState state : { TargetState::Answers, TargetState::Moved, TargetState::Refuses, TargetState::Gone,
-             TargetState::Error, TargetState::NoAnswer })
+    for (TargetState state : { TargetState::Answers, TargetState::Moved, TargetState::Refuses,
+             TargetState::Gone, TargetState::Error, TargetState::NoAnswer })
         if (TargetStateName(state) == name)
             return state;
     return TargetState::Unchecked;
@@ -209,21 +210,31 @@ void Work(SharedT& shared, const TargetCheck::Limits& limits, const std::vector<
 {
     CURLM* multi = shared.multi;
     QHash<QString, std::deque<const Job*>> queues;
-    std::deque<QString> ready;
+    QHash<QString, int> firstSeen;
     for (const Job& job : jobs) {
-        auto& queue = queues[job.host];
-        queue.push_back(&job);
-        if (int(queue.size()) <= limits.maxPerHost)
-            ready.push_back(job.host);
+        queues[job.host].push_back(&job);
+        if (!firstSeen.contains(job.host))
+            firstSeen.insert(job.host, int(firstSeen.size()));
     }
+    // The host with the most work left goes first: with one request per host,
+    // a host of many slow targets started last would make the whole check wait.
+    // A host's queue only shrinks when it is taken from here, so its key holds.
+    using Ready = std::pair<std::pair<qsizetype, int>, QString>;
+    std::priority_queue<Ready> ready;
+    auto offer = [&](const QString& host) {
+        ready.push({ { qsizetype(queues[host].size()), -firstSeen.value(host) }, host });
+    };
+    for (auto it = queues.cbegin(); it != queues.cend(); ++it)
+        for (int slot = 0; slot < limits.maxPerHost && slot < it.value().size(); ++slot)
+            offer(it.key());
     const QByteArray agent = QCoreApplication::applicationName().toUtf8();
     std::vector<CURL*> handles;
     int active = 0;
 
     while (!shared.cancel) {
         while (active < limits.maxTotal && !ready.empty()) {
-            const QString host = ready.front();
-            ready.pop_front();
+            const QString host = ready.top().second;
+            ready.pop();
             auto& queue = queues[host];
             if (queue.empty())
                 continue;
@@ -282,14 +293,15 @@ void Work(SharedT& shared, const TargetCheck::Limits& limits, const std::vector<
             std::erase(handles, curl);
             --active;
             const Job& job = jobs[size_t(probe->index)];
-            TargetCheckResult result = Classify(job.address, code, *probe, status, finalUrl, limits.timeoutSeconds);
+            TargetCheckResult result
+                = Classify(job.address, code, *probe, status, finalUrl, limits.timeoutSeconds);
             {
                 std::lock_guard lock(shared.mutex);
                 shared.results.emplace_back(job.index, std::move(result));
             }
             notify();
             if (!queues[probe->host].empty())
-                ready.push_back(probe->host);
+                offer(probe->host);
             delete probe;
         }
         if (!shared.cancel && active > 0)

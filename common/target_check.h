@@ -73,7 +73,10 @@ public:
     // Checks the addresses and waits for the last answer, keeping the event loop
     // turning; results in the order of the addresses.
     static std::vector<TargetCheckResult> CheckAll(const QStringList& addresses, const Limits& limits);
-    static std::vector<TargetCheckResult> CheckAll(const QStringList& addresses) { return CheckAll(addresses, {}); }
+    static std::vector<TargetCheckResult> CheckAll(const QStringList& addresses)
+    {
+        return CheckAll(addresses, {});
+    }
 
 signals:
     void checked(int index, const velmora::TargetCheckResult& result);

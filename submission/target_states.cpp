@@ -36,7 +36,8 @@ QHash<QString, TargetCheckResult> Read(const QString& tablePath)
     const QJsonObject root = document.object();
     const QString table = QFileInfo(tablePath).fileName();
     QString why;
-    if (error.error != QJsonParseError::NoError || !document.isObject() || root.value(u"format").toString() != kFormat)
+    if (error.error != QJsonParseError::NoError || !document.isObject()
+        || root.value(u"format").toString() != kFormat)
         why = QStringLiteral("it is not a file of target states");
     else if (root.value(u"version").toInt() != kVersion)
         why = QStringLiteral("it is of another version");
@@ -78,7 +79,8 @@ TargetStates TargetStates::Load(const QString& tablePath)
     return states;
 }
 
-void TargetStates::Record(const QString& tablePath, const QList<std::pair<QString, TargetCheckResult>>& results)
+void TargetStates::Record(
+    const QString& tablePath, const QList<std::pair<QString, TargetCheckResult>>& results)
 {
     const QString path = SideFilePath(tablePath);
     const QString failure = QStringLiteral("Unable to write to %1").arg(Native(path));

@@ -63,7 +63,8 @@ void ServeSlowly(TestServer& server, Concurrency& seen)
 TEST(TargetCheck, EveryAnswerMapsToOneState)
 {
     TestServer other(QStringLiteral("127.0.0.2"));
-    other.server().Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+    other.server().Get(
+        "/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
     other.start();
 
     TestServer server;
@@ -72,22 +73,22 @@ TEST(TargetCheck, EveryAnswerMapsToOneState)
     s.Get("/here", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
     const std::string away = other.url(QStringLiteral("/ok")).toStdString();
     s.Get("/away", [away](const httplib::Request&, httplib::Response& res) { res.set_redirect(away); });
-    s.Get("/ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/file"); });
+    s.Get("/ftp",
+        [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/file"); });
     s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     for (int status : { 401, 403, 404, 410, 418, 500, 503 })
         s.Get("/" + std::to_string(status),
             [status](const httplib::Request&, httplib::Response& res) { res.status = status; });
     // A body far larger than anything the check may read.
     s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(
-            "application/octet-stream", [](size_t, httplib::DataSink& sink) {
-                const std::string chunk(64 * 1024, 'x');
-                for (int i = 0; i < 4096 && sink.is_writable(); ++i)
-                    if (!sink.write(chunk.data(), chunk.size()))
-                        return false;
-                sink.done();
-                return true;
-            });
+        res.set_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+            const std::string chunk(64 * 1024, 'x');
+            for (int i = 0; i < 4096 && sink.is_writable(); ++i)
+                if (!sink.write(chunk.data(), chunk.size()))
+                    return false;
+            sink.done();
+            return true;
+        });
     });
     server.start();
     RawServer silent({}); // accepts and never says a word
@@ -141,8 +142,8 @@ TEST(TargetCheck, EveryAnswerMapsToOneState)
 
 TEST(TargetCheck, StateNamesReadBack)
 {
-    for (TargetState state : { TargetState::Answers, TargetState::Moved, TargetState::Refuses, TargetState::Gone,
-             TargetState::Error, TargetState::NoAnswer })
+    for (TargetState state : { TargetState::Answers, TargetState::Moved, TargetState::Refuses,
+             TargetState::Gone, TargetState::Error, TargetState::NoAnswer })
         EXPECT_EQ(TargetStateFromName(TargetStateName(state)), state);
     EXPECT_EQ(TargetStateFromName(QStringLiteral("dead")), TargetState::Unchecked);
 }

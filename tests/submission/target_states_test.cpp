@@ -40,7 +40,8 @@ TEST(TargetStates, KeptBesideTheTableAndFoundByAddressInANewerTable)
         { { QStringLiteral("http://one.example/add"), Result(TargetState::Gone, 404) },
             { QStringLiteral("http://two.example/add"), Result(TargetState::Answers, 200) } });
     // A second writer adds to the file instead of replacing it.
-    TargetStates::Record(table, { { QStringLiteral(" http://two.example/add "), Result(TargetState::Refuses, 403) } });
+    TargetStates::Record(
+        table, { { QStringLiteral(" http://two.example/add "), Result(TargetState::Refuses, 403) } });
     EXPECT_EQ(folder.read(QStringLiteral("db/Arvent.csv")), kTable);
 
     // An update brings the rows in another order, one row new.
@@ -83,9 +84,11 @@ TEST(TargetStates, AFileNotOursIsIgnoredLoggedAndReplaced)
 
         EXPECT_EQ(TargetStates::Load(table).Count(), 0);
         const QString log = QString::fromUtf8(folder.read(QStringLiteral("velmora.log")));
-        EXPECT_TRUE(log.contains(QStringLiteral("Arvent.targets are ignored and will be replaced"))) << qPrintable(log);
+        EXPECT_TRUE(log.contains(QStringLiteral("Arvent.targets are ignored and will be replaced")))
+            << qPrintable(log);
 
-        TargetStates::Record(table, { { QStringLiteral("http://two.example/add"), Result(TargetState::Error, 500) } });
+        TargetStates::Record(
+            table, { { QStringLiteral("http://two.example/add"), Result(TargetState::Error, 500) } });
         const TargetStates states = TargetStates::Load(table);
         EXPECT_EQ(states.Count(), 1);
         EXPECT_EQ(states.Of(QStringLiteral("http://two.example/add")).state, TargetState::Error);
