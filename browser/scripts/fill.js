@@ -663,7 +663,9 @@
             + 'proxy|proxy server|user agent|useragent|agent utilisateur|agent uzytkownika|agente utente|'
             + 'agente de usuario|agente do usuario|benutzeragent|rewrite|rewrite rule|rewrite rules|urlrewrite|'
             + 'url rewrite|przepisywania|reecriture|reescritura|riscrittura|umschreiben|herschrijven|rescriere|'
-            + 'http user|http username|http nutzername|nutzername|http auth|basic auth|regex|regular expression|xpath|css selector|selector|selectors|json path|jsonpath|'
+            + 'http user|http username|http nutzername|nutzername|http auth|basic auth|nume user|user flux|'
+            + 'feed user|feed username|feed user name|utilizator flux|dot notated|notated path|relative to item|'
+            + 'regex|regular expression|xpath|css selector|selector|selectors|json path|jsonpath|'
             + 'json selector|opml|opml file|opml import|import opml|cookie|cookies|http header|http headers|'
             + 'request header|custom header|refresh interval|update interval|fetch interval|timeout|charset|'
             + 'character encoding|'
@@ -697,6 +699,7 @@
             + 'bedrijfsnaam'),
             C('验证码|校验码|密码|搜索|用户名|邮编|软件名称|公司名称|企业名称|微信|qq|留空|请勿填写|其他|其它|额外|备用|固定链接|版本号|当前版本|日期|镜像')],
         ['backlink', W('reciprocal|recip|recpr|reciprocal link|backlink|back link|link back|linkback|return link|'
+            + 'back|reciproci|reciproche|reciprocal links|link reciproci|'
             + 'reciproc|reciproca|link de retur|link retur|link reciproc|lien retour|lien de retour|'
             + 'lien reciproque|gegenlink|ruckverlinkung|ruecklink|rucklink|backlink url|enlace reciproco|'
             + 'enlace de retorno|link reciproco|link di ritorno|link reciproco|link zwrotny|wzajemny link|'
@@ -749,7 +752,9 @@
             + 'lien du fichier|url du fichier|lien de telechargement|link zur datei|dateilink|downloadlink|'
             + 'link al file|url del file|link per il download|link do pliku|adres pliku|link do pobrania|'
             + 'link naar bestand|link catre fisier|adresa fisierului|link descarcare|link para o arquivo|'
-            + 'url do arquivo|link para download|link del archivo|url del archivo|enlace de descarga'),
+            + 'url do arquivo|link para download|link del archivo|url del archivo|enlace de descarga|file|'
+            + 'fichier|datei|archivo|archivio|fisier|plik|bestand|arquivo|file path|dateipfad|chemin du fichier|'
+            + 'ruta del archivo|percorso del file|sciezka pliku|bestandspad|calea fisierului|caminho do arquivo'),
             C('下载地址|下载链接|文件地址')],
         ['thumbnail', W('thumbnail|thumb|thumbnails|screenshot|screen shot|logo|banner|banners|'
             + 'banniere|bandeau|button image|badge image|88x31|468x60|120x60|120x600|728x90|image|img|picture|'
@@ -1336,6 +1341,12 @@
         const get = (name) => apply(property, style, [name]);
         if (own && (get('visibility') === 'hidden' || get('visibility') === 'collapse'))
             return true;
+        // A field a pixel high or less cannot be typed into.
+        if (own) {
+            const box = apply(boundsOf, el, []);
+            if (apply(bottomOf, box, []) - apply(topOf, box, []) <= 1)
+                return true;
+        }
         if (parseFloat(get('opacity')) === 0)
             return true;
         const clip = zeroClip.exec(get('clip'));
@@ -1956,6 +1967,8 @@
     const bareUrlWords = new Set(['url', 'uri', 'address', 'adresse', 'adres', 'adresa', 'direccion',
         'indirizzo', 'endereco', 'link', 'lien', 'enlace', 'www']);
     const bareOf = (text) => words(String(text || ''), false).trim();
+    // A mobile number beside another phone field is the user's second one.
+    const mobileWords = / (?:mobile|mobil|cell|cellphone|handy|gsm|portable|movil|cellulare|celular|komorka) /;
     function byForm(decided) {
         const meanings = new Map(); // owner -> meaning -> count
         const count = (el, meaning) => {
@@ -1973,6 +1986,11 @@
         const has = (el, meaning) => (meanings.get(ownerOf(el)).get(meaning) || 0) > 0;
         for (let i = 0; i < decided.length; i++) {
             const d = decided[i];
+            if (d.found.meaning === 'phone' && mobileWords.test(words(String(d.text || d.evidence || ''), false))
+                && meanings.get(ownerOf(d.el)).get('phone') > 1) {
+                d.drop = true;
+                continue;
+            }
             const bare = bareOf(d.text);
             let meaning = null;
             if (smart.plan === 'feed' && d.found.meaning === 'url' && bareUrlWords.has(bare)
@@ -2125,10 +2143,13 @@
                 continue;
             }
             claim(el, found.meaning);
-            const text = (label && label.text) || attr(el, 'placeholder') || '';
+            const text = (label && label.text) || attr(el, 'placeholder') || near || '';
             push(decided, { el: el, value: String(value), found: found, evidence: evidence, text: text });
         }
         byForm(decided);
+        for (let i = decided.length - 1; i >= 0; i--)
+            if (decided[i].drop)
+                decided.splice(i, 1);
         lap('smart:read');
         // Reading first and writing after keeps the layout that the visibility
         // checks need from being rebuilt after every assignment.

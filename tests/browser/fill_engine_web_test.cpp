@@ -597,8 +597,9 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
     // Pages with an open shadow root or markup in an attribute (a frame's
     // srcdoc) are read field by field.
     const auto fieldByField = [](const QString& file) {
-        for (const char16_t* part : { u"smart.html", u"custom_host", u"shadow_", u"laravel_floating",
-                 u"engine_iframe", u"katalog_blogow", u"custom_elements", u"director_web_asp" })
+        for (const char16_t* part :
+            { u"smart.html", u"custom_host", u"shadow_", u"laravel_floating", u"engine_iframe",
+                u"katalog_blogow", u"custom_elements", u"director_web_asp", u"ultimate_blogroll" })
             if (file.contains(QStringView(part)))
                 return true;
         return false;
@@ -789,7 +790,7 @@ TEST_F(FillWeb, FieldsShownLaterAreFilledWithoutFillAgainAndTypedValuesStay)
 TEST_F(FillWeb, SmartFillOverTheLabelledCorpusFillsNothingWrongAndKeepsItsRightFills)
 {
     // Raised as the rules learn; pages still marked pending wait for theirs.
-    constexpr int kRightAtLeast = 934;
+    constexpr int kRightAtLeast = 1021;
     const QJsonObject manifest = test::ReadCorpusManifest(QStringLiteral(VELMORA_FIXTURES "/forms"));
     ASSERT_FALSE(manifest.isEmpty());
     test::CorpusRun run;
