@@ -95,19 +95,25 @@ public:
         m_clock.start();
     }
     qint64 longestGap() const { return m_longest; }
+    // When the longest gap ended, in ms after the last reset.
+    qint64 longestGapEnd() const { return m_longestEnd; }
     int paints() const { return m_paints; }
     void reset()
     {
         m_longest = 0;
         m_paints = 0;
         m_last = m_clock.elapsed();
+        m_start = m_last;
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         const qint64 now = m_clock.elapsed();
-        m_longest = std::max(m_longest, now - m_last);
+        if (now - m_last > m_longest) {
+            m_longest = now - m_last;
+            m_longestEnd = now - m_start;
+        }
         m_last = now;
         ++m_paints;
     }
@@ -117,6 +123,8 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_longestEnd = 0;
+    qint64 m_start = 0;
     int m_paints = 0;
 };
 
@@ -182,8 +190,8 @@ int main(int argc, char** argv)
         std::printf("rows %d (%d never answering) over 20 hosts: whole check %.1f s\n", rows, silent,
             clock.elapsed() / 1000.0);
     }
-    std::printf("longest gap between paint events: %lld ms (%d paints)\n",
-        static_cast<long long>(ticker.longestGap()), ticker.paints());
+    std::printf("longest gap between paint events: %lld ms, ending %.1f s after the click (%d paints)\n",
+        static_cast<long long>(ticker.longestGap()), ticker.longestGapEnd() / 1000.0, ticker.paints());
     std::printf("RSS: %ld kB before the window, %ld kB shown, %ld kB peak during the check, %ld kB after\n",
         rssBefore, rssShown, rssPeak, RssKb());
     std::printf(

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "common/background_job.h"
 #include "common/error.h"
 #include "common/guarded.h"
 #include "gui/apply_catalogue.h"
@@ -286,14 +287,31 @@ void TDbManager::SaveCheckResults()
     m_sinceSave.start();
     if (m_unsaved.isEmpty())
         return;
+    if (m_saving)
+        return; // the save under way is followed by the next one
     const auto results = std::exchange(m_unsaved, {});
-    try {
-        TargetStates::Record(m_checkTable, results);
-    } catch (const Error& e) {
+    const QString table = m_checkTable;
+    QString failure;
+    // Tens of thousands of states take a while to merge and write: the window
+    // keeps painting and answering meanwhile.
+    m_saving = true;
+    RunInBackground([&] {
+        try {
+            TargetStates::Record(table, results);
+        } catch (const Error& e) {
+            failure = e.message();
+        }
+    });
+    m_saving = false;
+    if (!failure.isEmpty()) {
         // Kept for the next try; the user asked for the check, so say it.
         m_unsaved = results + m_unsaved;
-        ShowFailure(e.message());
+        ShowFailure(failure);
+        return;
     }
+    // The check ended while this save ran: what came meanwhile is written too.
+    if (!m_check->isRunning() && !m_unsaved.isEmpty())
+        SaveCheckResults();
 }
 
 void TDbManager::CancelCheckBtnClick()

@@ -92,6 +92,7 @@ private:
     QElapsedTimer m_checkClock;
     QElapsedTimer m_sinceSave;
     QTimer* m_progressTimer = nullptr;
+    bool m_saving = false;
 };
 
 } // namespace velmora
