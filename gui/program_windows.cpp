@@ -9,11 +9,11 @@
 #include "common/suite_registry.h"
 #include "gui/details_window.h"
 #include "gui/error_policy.h"
-#include "gui/select_directories.h"
 #include "gui/shell.h"
 #include "gui/submission_main_window.h"
 #include "gui/submission_program.h"
 #include "gui/submission_report_window.h"
+#include "gui/submission_selection_window.h"
 #include "submission/submission_record.h"
 
 namespace velmora {
@@ -21,7 +21,7 @@ namespace velmora {
 namespace {
 
 // Records of the database the profile file has a record of.
-int CountSubmitted(const TSelectDirectories& select, const QString& profileFile)
+int CountSubmitted(const SubmissionSelectionWindow& select, const QString& profileFile)
 {
     SubmittedSet record;
     try {
@@ -50,8 +50,8 @@ ProgramWindows::ProgramWindows(SubmissionProgram& program)
     m_main = std::make_unique<SubmissionMainWindow>(
         program, [this](int row, int column) { return m_select ? m_select->Cell(row, column) : QString(); });
     SubmissionMainWindow* main = m_main.get();
-    m_select = new TSelectDirectories(program, main);
-    TSelectDirectories* select = m_select;
+    m_select = new SubmissionSelectionWindow(program, main);
+    SubmissionSelectionWindow* select = m_select;
     m_report = new SubmissionReportWindow(
         program, [select]() -> const DirectoryTable* { return &select->Table(); }, main);
     SubmissionReportWindow* report = m_report;
@@ -76,11 +76,12 @@ ProgramWindows::ProgramWindows(SubmissionProgram& program)
         details, &ProgramDetailsWindow::selectionRequested, main, &SubmissionMainWindow::SelectClick);
 
     // What the selection window changes on the main window.
+    QObject::connect(select, &SubmissionSelectionWindow::directoriesTicked, main,
+        &SubmissionMainWindow::DirectoriesTicked);
     QObject::connect(
-        select, &TSelectDirectories::directoriesTicked, main, &SubmissionMainWindow::DirectoriesTicked);
-    QObject::connect(select, &TSelectDirectories::sessionStarted, main, &SubmissionMainWindow::StartSession);
+        select, &SubmissionSelectionWindow::sessionStarted, main, &SubmissionMainWindow::StartSession);
     QObject::connect(
-        select, &TSelectDirectories::selectionClosed, main, &SubmissionMainWindow::SelectionClosed);
+        select, &SubmissionSelectionWindow::selectionClosed, main, &SubmissionMainWindow::SelectionClosed);
 
     // The start page's steps and counts.
     main->SetDirectoryFacts({

@@ -9,7 +9,7 @@ class ProgramDetailsWindow;
 class SubmissionMainWindow;
 class SubmissionProgram;
 class SubmissionReportWindow;
-class TSelectDirectories;
+class SubmissionSelectionWindow;
 
 // Every window of a submission program, created at start in the order the
 // programs create them (main window, selection window, report window, then
@@ -28,14 +28,14 @@ public:
     // again, and an interrupted session of it is offered to be resumed.
     void RestoreLastPlace();
     SubmissionMainWindow* MainWindow() const { return m_main.get(); }
-    TSelectDirectories* SelectionWindow() const { return m_select; }
+    SubmissionSelectionWindow* SelectionWindow() const { return m_select; }
     SubmissionReportWindow* ReportWindow() const { return m_report; }
     ProgramDetailsWindow* DetailsWindow() const { return m_details; }
 
 private:
     SubmissionProgram& m_program;
     std::unique_ptr<SubmissionMainWindow> m_main;
-    TSelectDirectories* m_select = nullptr;
+    SubmissionSelectionWindow* m_select = nullptr;
     SubmissionReportWindow* m_report = nullptr;
     ProgramDetailsWindow* m_details = nullptr;
 };

@@ -30,9 +30,9 @@
 #include "feed/feed_details.h"
 #include "gui/browser_frame.h"
 #include "gui/program_windows.h"
-#include "gui/select_directories.h"
 #include "gui/submission_main_window.h"
 #include "gui/submission_report_window.h"
+#include "gui/submission_selection_window.h"
 #include "submission/feed_profile_store.h"
 #include "submission/profile_store.h"
 #include "submission/submission_record.h"
@@ -114,7 +114,7 @@ protected:
 
     SubmissionMainWindow* Main() const { return m_windows->MainWindow(); }
     TBrowserFrame* Frame() const { return Main()->BrowserFrame(); }
-    TSelectDirectories* Select() const { return m_windows->SelectionWindow(); }
+    SubmissionSelectionWindow* Select() const { return m_windows->SelectionWindow(); }
     TFeedDetails* Details() const { return m_program.FeedDetails(); }
 
     template <typename T> static T* In(const QObject* parent, const char* name)

@@ -15,9 +15,9 @@
 #include "gui/browser_frame.h"
 #include "gui/details_window.h"
 #include "gui/program_windows.h"
-#include "gui/select_directories.h"
 #include "gui/submission_main_window.h"
 #include "gui/submission_report_window.h"
+#include "gui/submission_selection_window.h"
 #include "support/fake_program.h"
 #include "support/temp_data_folder.h"
 

@@ -20,9 +20,9 @@
 #include "common/endpoints.h"
 #include "gui/browser_frame.h"
 #include "gui/program_windows.h"
-#include "gui/select_directories.h"
 #include "gui/submission_main_window.h"
 #include "gui/submission_report_window.h"
+#include "gui/submission_selection_window.h"
 #include "pad/castrel_program.h"
 #include "pad/new_product.h"
 #include "pad/product_details.h"
@@ -101,7 +101,7 @@ protected:
 
     SubmissionMainWindow* Main() const { return m_windows->MainWindow(); }
     TBrowserFrame* Frame() const { return Main()->BrowserFrame(); }
-    TSelectDirectories* Select() const { return m_windows->SelectionWindow(); }
+    SubmissionSelectionWindow* Select() const { return m_windows->SelectionWindow(); }
     TProductDetails* Details() const { return m_program.ProductDetails(); }
 
     template <typename T = QWidget> static T* In(const QObject* parent, const char* name)

@@ -26,9 +26,9 @@
 #include "gui/browser_frame.h"
 #include "gui/home_frame.h"
 #include "gui/program_windows.h"
-#include "gui/select_directories.h"
 #include "gui/submission_main_window.h"
 #include "gui/submission_report_window.h"
+#include "gui/submission_selection_window.h"
 #include "submission/submission_record.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
@@ -86,7 +86,7 @@ protected:
 
     SubmissionMainWindow* Main() const { return m_windows->MainWindow(); }
     TBrowserFrame* Frame() const { return Main()->BrowserFrame(); }
-    TSelectDirectories* Select() const { return m_windows->SelectionWindow(); }
+    SubmissionSelectionWindow* Select() const { return m_windows->SelectionWindow(); }
     TWebsiteInfo* Details() const { return m_program->WebsiteInfo(); }
 
     template <typename T> static T* In(const QObject* parent, const char* name)

@@ -1,4 +1,4 @@
-// TSelectDirectories: the directory selection window shared by the submission programs.
+// SubmissionSelectionWindow: the directory selection window shared by the submission programs.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,7 @@ class QSortFilterProxyModel;
 class QTableView;
 
 namespace Ui {
-class SelectDirectories;
+class SubmissionSelectionWindow;
 }
 
 namespace velmora {
@@ -26,13 +26,13 @@ class SubmissionProgram;
 // boxes, quick and filtered selections, and Next starting the session.
 // Created once at program start (when it loads the database); keeps its
 // check marks and choices between showings.
-class TSelectDirectories final : public QDialog
+class SubmissionSelectionWindow final : public QDialog
 {
     Q_OBJECT
 
 public:
-    TSelectDirectories(SubmissionProgram& program, QWidget* parent = nullptr);
-    ~TSelectDirectories() override;
+    SubmissionSelectionWindow(SubmissionProgram& program, QWidget* parent = nullptr);
+    ~SubmissionSelectionWindow() override;
 
     // The loaded database and the list's cells (row = record in file order).
     const DirectoryTable& Table() const;
@@ -78,7 +78,7 @@ private:
     void BuildControls();
     void Select(int kind); // a SelectionKind
 
-    std::unique_ptr<Ui::SelectDirectories> m_ui;
+    std::unique_ptr<Ui::SubmissionSelectionWindow> m_ui;
     SubmissionProgram& m_program;
     std::unique_ptr<DirectoryTable> m_table;
     DirectoryListModel* m_model = nullptr;

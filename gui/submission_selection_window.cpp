@@ -1,6 +1,6 @@
-// TSelectDirectories: the directory list model, the quick and filtered selections, and Next starting the
-// session.
-#include "gui/select_directories.h"
+// SubmissionSelectionWindow: the directory list model, the quick and filtered selections, and Next starting
+// the session.
+#include "gui/submission_selection_window.h"
 
 #include <algorithm>
 #include <functional>
@@ -24,7 +24,7 @@
 #include "submission/directory_selection.h"
 #include "submission/directory_table.h"
 #include "submission/submission_record.h"
-#include "ui_select_directories.h"
+#include "ui_submission_selection_window.h"
 
 namespace velmora {
 
@@ -216,9 +216,9 @@ private:
     QString m_captions[ListColumnCount];
 };
 
-TSelectDirectories::TSelectDirectories(SubmissionProgram& program, QWidget* parent)
+SubmissionSelectionWindow::SubmissionSelectionWindow(SubmissionProgram& program, QWidget* parent)
     : QDialog(parent)
-    , m_ui(std::make_unique<Ui::SelectDirectories>())
+    , m_ui(std::make_unique<Ui::SubmissionSelectionWindow>())
     , m_program(program)
     , m_table(std::make_unique<DirectoryTable>())
 {
@@ -229,34 +229,34 @@ TSelectDirectories::TSelectDirectories(SubmissionProgram& program, QWidget* pare
     FormCreate();
 }
 
-TSelectDirectories::~TSelectDirectories() = default;
+SubmissionSelectionWindow::~SubmissionSelectionWindow() = default;
 
-const DirectoryTable& TSelectDirectories::Table() const
+const DirectoryTable& SubmissionSelectionWindow::Table() const
 {
     return *m_table;
 }
 
-int TSelectDirectories::RowCount() const
+int SubmissionSelectionWindow::RowCount() const
 {
     return m_model->rowCount();
 }
 
-QString TSelectDirectories::Cell(int row, int column) const
+QString SubmissionSelectionWindow::Cell(int row, int column) const
 {
     return m_model->Cell(row, column);
 }
 
-bool TSelectDirectories::IsChecked(int row) const
+bool SubmissionSelectionWindow::IsChecked(int row) const
 {
     return m_model->IsChecked(row);
 }
 
-int TSelectDirectories::CheckedCount() const
+int SubmissionSelectionWindow::CheckedCount() const
 {
     return m_model->CheckedCount();
 }
 
-QList<int> TSelectDirectories::CheckedRows() const
+QList<int> SubmissionSelectionWindow::CheckedRows() const
 {
     QList<int> rows;
     rows.reserve(m_model->CheckedCount());
@@ -267,7 +267,7 @@ QList<int> TSelectDirectories::CheckedRows() const
     return rows;
 }
 
-void TSelectDirectories::BuildControls()
+void SubmissionSelectionWindow::BuildControls()
 {
     // The selection panel is white, and its fixed width needs a compact font.
     QWidget* panel = m_ui->SelectionPanel;
@@ -326,7 +326,7 @@ void TSelectDirectories::BuildControls()
     connect(m_ui->NextBtn, &QPushButton::clicked, this, guarded([this] { NextBtnClick(); }));
 }
 
-void TSelectDirectories::FormCreate()
+void SubmissionSelectionWindow::FormCreate()
 {
     // A database that cannot be read leaves the list empty.
     try {
@@ -341,14 +341,14 @@ void TSelectDirectories::FormCreate()
     m_list->setColumnHidden(ListSubmitForm, true);
 }
 
-void TSelectDirectories::showEvent(QShowEvent* event)
+void SubmissionSelectionWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         guarded([this] { FormShow(); })();
 }
 
-void TSelectDirectories::FormShow()
+void SubmissionSelectionWindow::FormShow()
 {
     const int rows = m_table->RecordCount();
     QStringList cells;
@@ -416,7 +416,7 @@ void TSelectDirectories::FormShow()
     ApplyNextRule();
 }
 
-void TSelectDirectories::ApplyNextRule()
+void SubmissionSelectionWindow::ApplyNextRule()
 {
     const int count = m_model->CheckedCount();
     m_ui->Selected->setText(QString::number(count));
@@ -428,12 +428,12 @@ void TSelectDirectories::ApplyNextRule()
                 QStringLiteral("Tick at least two directories for a session")));
 }
 
-void TSelectDirectories::SearchChanged(const QString& text)
+void SubmissionSelectionWindow::SearchChanged(const QString& text)
 {
     static_cast<DirectoryListView*>(m_view)->SetSearch(text.trimmed());
 }
 
-void TSelectDirectories::EnableFilterLists(bool notSubmittedGroup, bool allGroup)
+void SubmissionSelectionWindow::EnableFilterLists(bool notSubmittedGroup, bool allGroup)
 {
     for (QComboBox* c : { m_ui->LanguageCombo, m_ui->PageRankCombo, m_ui->SubmissionTypeCombo,
              m_ui->RegistrationRequiredCombo })
@@ -443,7 +443,7 @@ void TSelectDirectories::EnableFilterLists(bool notSubmittedGroup, bool allGroup
     m_list->setEnabled(true);
 }
 
-void TSelectDirectories::Select(int kind)
+void SubmissionSelectionWindow::Select(int kind)
 {
     const auto selection = SelectionKind(kind);
     SubmittedSet submitted;
@@ -462,61 +462,61 @@ void TSelectDirectories::Select(int kind)
     m_model->SetChecks(ComputeSelection(*m_table, selection, submitted, filter));
 }
 
-void TSelectDirectories::SelectNone()
+void SubmissionSelectionWindow::SelectNone()
 {
     Select(int(SelectionKind::None));
     EnableFilterLists(false, false);
     ApplyNextRule();
 }
 
-void TSelectDirectories::SelectAllDirectories()
+void SubmissionSelectionWindow::SelectAllDirectories()
 {
     Select(int(SelectionKind::All));
     EnableFilterLists(false, false);
     ApplyNextRule();
 }
 
-void TSelectDirectories::SelectNotSubmitted()
+void SubmissionSelectionWindow::SelectNotSubmitted()
 {
     Select(int(SelectionKind::NotSubmitted));
     EnableFilterLists(false, false);
     ApplyNextRule();
 }
 
-void TSelectDirectories::SelectSubmitted()
+void SubmissionSelectionWindow::SelectSubmitted()
 {
     Select(int(SelectionKind::Submitted));
     EnableFilterLists(false, false);
     ApplyNextRule();
 }
 
-void TSelectDirectories::SelectNotSubmittedWith()
+void SubmissionSelectionWindow::SelectNotSubmittedWith()
 {
     EnableFilterLists(true, false);
     Select(int(SelectionKind::NotSubmittedWith));
     ApplyNextRule();
 }
 
-void TSelectDirectories::SelectAllWith()
+void SubmissionSelectionWindow::SelectAllWith()
 {
     EnableFilterLists(false, true);
     Select(int(SelectionKind::AllWith));
     ApplyNextRule();
 }
 
-void TSelectDirectories::DirectoryListClick()
+void SubmissionSelectionWindow::DirectoryListClick()
 {
     ApplyNextRule();
     emit directoriesTicked(m_model->CheckedCount());
 }
 
-void TSelectDirectories::NextBtnClick()
+void SubmissionSelectionWindow::NextBtnClick()
 {
     emit sessionStarted(CheckedRows());
     accept();
 }
 
-void TSelectDirectories::done(int result)
+void SubmissionSelectionWindow::done(int result)
 {
     // Remembered for the next showing and the next start.
     guarded([this] {
@@ -527,7 +527,7 @@ void TSelectDirectories::done(int result)
     guarded([this] { FormClose(); })();
 }
 
-void TSelectDirectories::FormClose()
+void SubmissionSelectionWindow::FormClose()
 {
     emit selectionClosed();
 }

@@ -16,7 +16,7 @@
 #include "browser/fill_engine.h"
 #include "common/data_folder.h"
 #include "common/ini_file.h"
-#include "gui/select_directories.h"
+#include "gui/submission_selection_window.h"
 #include "submission/directory_selection.h"
 #include "submission/directory_table.h"
 #include "submission/fill_plan.h"
@@ -40,7 +40,7 @@ public:
 };
 
 BenchProgram g_program;
-TSelectDirectories* g_window = nullptr;
+SubmissionSelectionWindow* g_window = nullptr;
 
 long StatusKb(const char* key)
 {
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     }
 
     const long before = StatusKb("VmRSS:");
-    TSelectDirectories window(g_program);
+    SubmissionSelectionWindow window(g_program);
     window.show();
     QApplication::processEvents();
     g_window = &window;

@@ -1,4 +1,4 @@
-// Tests of the selection rules and of TSelectDirectories driven through its controls.
+// Tests of the selection rules and of SubmissionSelectionWindow driven through its controls.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -14,7 +14,7 @@
 
 #include "browser/fill_engine.h"
 #include "common/data_folder.h"
-#include "gui/select_directories.h"
+#include "gui/submission_selection_window.h"
 #include "submission/directory_selection.h"
 #include "submission/fill_plan.h"
 #include "submission/submission_record.h"
@@ -36,16 +36,16 @@ public:
     QList<QList<int>> sessions;
     QStringList events; // "session" and "closed", in the order they came
 
-    void attach(TSelectDirectories& window)
+    void attach(SubmissionSelectionWindow& window)
     {
         QObject::connect(
-            &window, &TSelectDirectories::directoriesTicked, [this](int count) { ticks << count; });
-        QObject::connect(&window, &TSelectDirectories::sessionStarted, [this](const QList<int>& rows) {
+            &window, &SubmissionSelectionWindow::directoriesTicked, [this](int count) { ticks << count; });
+        QObject::connect(&window, &SubmissionSelectionWindow::sessionStarted, [this](const QList<int>& rows) {
             sessions << rows;
             events << QStringLiteral("session");
         });
-        QObject::connect(
-            &window, &TSelectDirectories::selectionClosed, [this] { events << QStringLiteral("closed"); });
+        QObject::connect(&window, &SubmissionSelectionWindow::selectionClosed,
+            [this] { events << QStringLiteral("closed"); });
     }
 };
 
@@ -86,12 +86,12 @@ protected:
     test::TempDataFolder data;
     test::FakeProgram program;
     FakeHost host;
-    std::unique_ptr<TSelectDirectories> window;
+    std::unique_ptr<SubmissionSelectionWindow> window;
 
     void Open(const std::vector<Row>& rows)
     {
         data.write(QStringLiteral("db/Arvent.csv"), Database(rows));
-        window = std::make_unique<TSelectDirectories>(program);
+        window = std::make_unique<SubmissionSelectionWindow>(program);
         host.attach(*window);
         window->show();
         QCoreApplication::processEvents();
@@ -285,7 +285,7 @@ TEST_F(SelectionTest, NextHandsCheckedRowsAndClosingFollowsTheSession)
 
 TEST_F(SelectionTest, MissingOrEmptyDatabaseChecksNothing)
 {
-    window = std::make_unique<TSelectDirectories>(program);
+    window = std::make_unique<SubmissionSelectionWindow>(program);
     host.attach(*window);
     window->show();
     EXPECT_EQ(Text("Total"), QStringLiteral("0"));
