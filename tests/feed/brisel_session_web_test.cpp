@@ -36,6 +36,7 @@
 #include "submission/feed_profile_store.h"
 #include "submission/profile_store.h"
 #include "submission/submission_record.h"
+#include "support/page_eval.h"
 #include "support/print_qstring.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
@@ -130,17 +131,7 @@ protected:
         return QTest::qWaitFor([this] { return !Frame()->IsBusy(); }, 15000);
     }
 
-    QVariant Js(const QString& script) const
-    {
-        QVariant result;
-        bool done = false;
-        Frame()->Page()->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        (void)QTest::qWaitFor([&] { return done; }, 5000);
-        return result;
-    }
+    QVariant Js(const QString& script) const { return test::PageEval(Frame()->Page(), script); }
     QString Field(const char* name) const
     {
         return Js(u"document.getElementsByName('%1')[0].value"_s.arg(QLatin1String(name))).toString();

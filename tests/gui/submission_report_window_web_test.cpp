@@ -23,6 +23,7 @@
 #include "submission/report_generator.h"
 #include "submission/submission_record.h"
 #include "support/fake_program.h"
+#include "support/page_eval.h"
 #include "support/restricted_page.h"
 #include "support/temp_data_folder.h"
 
@@ -79,18 +80,6 @@ struct Fixture
     }
 };
 
-QString PageText(QWebEngineView* view)
-{
-    QString text;
-    bool done = false;
-    view->page()->toPlainText([&](const QString& t) {
-        text = t;
-        done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
-    return text;
-}
-
 void Generate(SubmissionReportWindow& w)
 {
     QSignalSpy shown(&w, &SubmissionReportWindow::reportShown);
@@ -98,7 +87,8 @@ void Generate(SubmissionReportWindow& w)
     ASSERT_TRUE(shown.wait(20000));
     // On a busy machine the empty page the window opened with can finish
     // loading after the click; the report is the load that brings text.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !PageText(w.ReportBrowser()).trimmed().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !test::PageText(w.ReportBrowser()->page()).trimmed().isEmpty(); }, 20000));
 }
 
 QByteArray Read(const QString& path)
@@ -123,7 +113,7 @@ TEST(SubmissionReportWindow, GenerateShowsTheReportAndClosingEmptiesIt)
     EXPECT_TRUE(source.contains(u"\t\t\t\t\t<td>Widgets &lt;&amp;&gt; more</td>"_s));
     EXPECT_FALSE(w->findChild<QProgressBar*>(u"ProgressBar"_s)->isVisible());
 
-    const QString text = PageText(w->ReportBrowser());
+    const QString text = test::PageText(w->ReportBrowser()->page());
     EXPECT_TRUE(text.contains(u"Widgets <&> more"_s)) << text.toStdString();
     const qsizetype alpha = text.indexOf(u"Alpha Links"_s);
     const qsizetype gamma = text.indexOf(u"Gamma Web"_s);
@@ -142,7 +132,7 @@ TEST(SubmissionReportWindow, GenerateShowsTheReportAndClosingEmptiesIt)
     w->reject();
     EXPECT_TRUE(w->BrowserSource().isEmpty());
     ASSERT_TRUE(emptied.wait(10000));
-    EXPECT_TRUE(PageText(w->ReportBrowser()).trimmed().isEmpty());
+    EXPECT_TRUE(test::PageText(w->ReportBrowser()->page()).trimmed().isEmpty());
 }
 
 TEST(SubmissionReportWindow, SaveWritesUtf8WithCrLfAndAsksBeforeOverwriting)

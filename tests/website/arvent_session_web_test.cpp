@@ -30,6 +30,7 @@
 #include "gui/submission_report_window.h"
 #include "gui/submission_selection_window.h"
 #include "submission/submission_record.h"
+#include "support/page_eval.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
@@ -102,16 +103,9 @@ protected:
 
     QString PageHeading() const
     {
-        QString heading;
-        bool done = false;
-        Frame()->Page()->runJavaScript(
-            QStringLiteral("document.querySelector('h3') ? document.querySelector('h3').textContent : ''"),
-            [&](const QVariant& v) {
-                heading = v.toString();
-                done = true;
-            });
-        (void)QTest::qWaitFor([&] { return done; }, 5000);
-        return heading;
+        return test::PageEval(Frame()->Page(),
+            QStringLiteral("document.querySelector('h3') ? document.querySelector('h3').textContent : ''"))
+            .toString();
     }
 
     // Waits until the page's "title" field holds the text.
@@ -119,11 +113,10 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                bool done = false;
-                Frame()->Page()->runJavaScript(QStringLiteral("document.getElementsByName('title')[0].value"),
-                    [&done, &text](const QVariant& v) { done = v.toString() == text; });
-                QTest::qWait(50);
-                return done;
+                return test::PageEval(
+                           Frame()->Page(), QStringLiteral("document.getElementsByName('title')[0].value"))
+                           .toString()
+                    == text;
             },
             10000);
     }
