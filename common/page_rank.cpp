@@ -58,9 +58,10 @@ QString EncodeRankAddress(const QString& normalized)
 
 } // namespace
 
-QString ProbeFailure(const QString& address)
+QString ProbeFailure(const QString& address, int timeoutSeconds)
 {
     HttpClient client;
+    client.setTimeout(timeoutSeconds);
     client.setUserAgent(QCoreApplication::applicationName());
     client.setFollowRedirects(true);
     const HttpResponse response = client.getStatus(address);
@@ -71,14 +72,15 @@ QString ProbeFailure(const QString& address)
     return QStringLiteral("answers with status %1, not 200 or 401").arg(response.status);
 }
 
-bool ProbeUrl(const QString& address)
+bool ProbeUrl(const QString& address, int timeoutSeconds)
 {
-    return ProbeFailure(address).isEmpty();
+    return ProbeFailure(address, timeoutSeconds).isEmpty();
 }
 
-QString FetchUrl(const QString& address)
+QString FetchUrl(const QString& address, int timeoutSeconds)
 {
     HttpClient client;
+    client.setTimeout(timeoutSeconds);
     client.setUserAgent(QStringLiteral("Mozilla/4.0 (MSIE 6.0; Windows NT 5.1)"));
     const HttpResponse response = client.get(address);
     if (!response.ok || response.status >= 400)
@@ -171,9 +173,9 @@ QString PageRankRequestUrl(const QString& site)
                   QStringLiteral("info:") + EncodeRankAddress(normalized));
 }
 
-QString PageRankQuery(const QString& site)
+QString PageRankQuery(const QString& site, int timeoutSeconds)
 {
-    return FetchUrl(PageRankRequestUrl(site));
+    return FetchUrl(PageRankRequestUrl(site), timeoutSeconds);
 }
 
 std::optional<QString> ParseRankAnswer(const QString& answer)
@@ -189,13 +191,13 @@ std::optional<QString> ParseRankAnswer(const QString& answer)
     return rest.left(1);
 }
 
-RankOutcome LookupRankWith(RankProvider provider, const QString& address)
+RankOutcome LookupRankWith(RankProvider provider, const QString& address, int timeoutSeconds)
 {
-    if (const QString failure = ProbeFailure(address); !failure.isEmpty())
+    if (const QString failure = ProbeFailure(address, timeoutSeconds); !failure.isEmpty())
         return { std::nullopt, address + QStringLiteral(": ") + failure };
     if (provider == RankProvider::OpenPageRank)
-        return OpenPageRankLookup(address);
-    const QString answer = PageRankQuery(address);
+        return OpenPageRankLookup(address, timeoutSeconds);
+    const QString answer = PageRankQuery(address, timeoutSeconds);
     if (answer.isEmpty())
         return { std::nullopt, QStringLiteral("No answer from the page-rank service") };
     const std::optional<QString> text = ParseRankAnswer(answer);
@@ -206,20 +208,20 @@ RankOutcome LookupRankWith(RankProvider provider, const QString& address)
     return { rank, {} };
 }
 
-std::optional<int> LookupRank(const QString& address)
+std::optional<int> LookupRank(const QString& address, int timeoutSeconds)
 {
     const RankProvider provider = ReadPageRankSettings().provider;
     if (provider == RankProvider::OpenPageRank) {
         // The probe is not the service's failure: a site that does not
         // answer is skipped silently, as with the toolbar query.
-        if (!ProbeUrl(address))
+        if (!ProbeUrl(address, timeoutSeconds))
             return std::nullopt;
-        const RankOutcome outcome = OpenPageRankLookup(address);
+        const RankOutcome outcome = OpenPageRankLookup(address, timeoutSeconds);
         if (!outcome.rank)
             LogError(QStringLiteral("Live page rank of %1: %2").arg(address, outcome.error));
         return outcome.rank;
     }
-    return LookupRankWith(RankProvider::Toolbar, address).rank;
+    return LookupRankWith(RankProvider::Toolbar, address, timeoutSeconds).rank;
 }
 
 QString LiveRankText(int rank)

@@ -160,7 +160,7 @@ RankOutcome ParseOpenPageRankAnswer(long status, const QByteArray& body, const Q
     return RankOutcome { rank, {} };
 }
 
-RankOutcome OpenPageRankLookup(const QString& address)
+RankOutcome OpenPageRankLookup(const QString& address, int timeoutSeconds)
 {
     const QString domain = RankDomain(address);
     if (domain.isEmpty())
@@ -179,6 +179,7 @@ RankOutcome OpenPageRankLookup(const QString& address)
             = Failure(QStringLiteral("No Open PageRank API key is set; enter it in the launcher's options"));
     } else {
         HttpClient client;
+        client.setTimeout(timeoutSeconds);
         client.setRequestHeader("API-OPR", key.toUtf8());
         const HttpResponse response = client.get(OpenPageRankRequestUrl(domain));
         if (!response.ok)

@@ -12,6 +12,10 @@ namespace velmora {
 // PageRank needs the user's own API key.
 enum class RankProvider { Toolbar, OpenPageRank };
 
+// Every request of a lookup gives up after this many seconds unless its
+// caller says otherwise (tests wait less).
+inline constexpr int kRankTimeoutSeconds = 30;
+
 // "toolbar" / "openpagerank", as endpoints.ini and vlm spell them.
 QString RankProviderName(RankProvider provider);
 // Matched without regard to case and surrounding blanks; nothing for an unknown name.
@@ -47,7 +51,7 @@ QString OpenPageRankRequestUrl(const QString& domain);
 RankOutcome ParseOpenPageRankAnswer(long status, const QByteArray& body, const QString& domain);
 // Asks Open PageRank with the configured key. Each domain is asked at most
 // once per run: later lookups of it return the first outcome.
-RankOutcome OpenPageRankLookup(const QString& address);
+RankOutcome OpenPageRankLookup(const QString& address, int timeoutSeconds = kRankTimeoutSeconds);
 void ClearRankCache();
 
 } // namespace velmora

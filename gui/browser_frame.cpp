@@ -610,7 +610,7 @@ void TBrowserFrame::LookupLiveRank()
 {
     m_ui->PrPos->setMaximum(10);
     const QString address = m_cells(CurrentRow(), ListUrl);
-    const std::optional<int> rank = LookupRank(address);
+    const std::optional<int> rank = LookupRank(address, m_rankTimeout);
     if (!rank)
         return;
     m_ui->PrPos->setValue(*rank);

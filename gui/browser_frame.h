@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "browser/submission_page.h"
+#include "common/page_rank_provider.h"
 #include "submission/program_traits.h"
 
 class QEventLoop;
@@ -90,6 +91,8 @@ public:
     // Shows the live page rank of the current directory; the display stays as
     // it was when the site does not answer or gives no rank.
     void LookupLiveRank();
+    // How long the live rank's requests may take (seconds).
+    void SetRankTimeout(int seconds) { m_rankTimeout = seconds; }
 
     QWebEngineView* Browser() const { return m_browser; }
     SubmissionPage* Page() const { return m_page; }
@@ -160,6 +163,7 @@ private:
     QList<QEventLoop*> m_waits;
     bool m_closing = false;
     bool m_underWay = false;
+    int m_rankTimeout = kRankTimeoutSeconds;
     Confirm m_confirm;
 };
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <tuple>
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -26,6 +26,7 @@
 #include "gui/browser_frame.h"
 #include "submission/submission_record.h"
 #include "support/fake_program.h"
+#include "support/gate.h"
 #include "support/restricted_page.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
@@ -126,8 +127,10 @@ protected:
             res.set_chunked_content_provider("text/html", [this](size_t, httplib::DataSink& sink) {
                 const std::string start = "<html><body>still loading";
                 sink.write(start.data(), start.size());
+                m_slowServed = true;
                 for (int i = 0; i < 600 && !m_release; ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                m_slowEnded = true;
                 sink.done();
                 return true;
             });
@@ -171,6 +174,7 @@ protected:
 
     void TearDown() override
     {
+        m_poll.reset();
         m_release = true;
         m_frame.reset();
         ClearEndpointOverrides();
@@ -242,12 +246,30 @@ protected:
 
     QString PageTitle() const { return m_frame->Page()->title(); }
 
+    // Runs `then` once `condition` holds, checked whichever event loop is
+    // turning; a click that opens a nested loop of its own goes on meanwhile.
+    void WhenTrue(std::function<bool()> condition, std::function<void()> then)
+    {
+        m_poll = std::make_unique<QTimer>();
+        m_poll->setInterval(10);
+        QObject::connect(m_poll.get(), &QTimer::timeout, [this, condition, then] {
+            if (!condition())
+                return;
+            m_poll->stop();
+            then();
+        });
+        m_poll->start();
+    }
+
     TempDataFolder m_data;
     TestServer m_server;
     std::atomic<bool> m_release { false };
+    std::atomic<bool> m_slowServed { false };
+    std::atomic<bool> m_slowEnded { false };
     std::atomic<int> m_rankQueries { 0 };
     FakeHost m_host;
     std::unique_ptr<TBrowserFrame> m_frame;
+    std::unique_ptr<QTimer> m_poll;
 };
 
 TEST_F(BrowserFrameTest, ThreeDirectorySessionRecordsEveryOutcomeIncludingTheLast)
@@ -368,18 +390,18 @@ TEST_F(BrowserFrameTest, PagesThatHangOrFailDoNotStopTheSession)
     frame.StartSession({ 0, 1, 2, 3 });
     ASSERT_TRUE(WaitIdle());
 
-    // The page never finishes: the Stop tool button ends Next's wait.
+    // The page never finishes: the Stop tool button ends Next's wait, long
+    // before the server would end the page.
     bool waiting = false;
-    QTimer::singleShot(1500, &frame, [&] {
-        waiting = frame.IsWaiting();
-        EXPECT_TRUE(Enabled("StopToolBtn"));
-        Find<QToolButton>("StopToolBtn")->click();
-    });
-    QElapsedTimer clock;
-    clock.start();
+    WhenTrue([&] { return frame.IsWaiting() && m_slowServed; },
+        [&] {
+            waiting = true;
+            EXPECT_TRUE(Enabled("StopToolBtn"));
+            Find<QToolButton>("StopToolBtn")->click();
+        });
     Find<QPushButton>("NextBtn")->click();
     EXPECT_TRUE(waiting);
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(m_slowEnded);
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Hanging"));
 
     Find<QPushButton>("NextBtn")->click(); // the 500 page loads like any other
@@ -394,34 +416,50 @@ TEST_F(BrowserFrameTest, PagesThatHangOrFailDoNotStopTheSession)
 
 TEST_F(BrowserFrameTest, PageRankServiceThatNeverAnswersLeavesTheDisplay)
 {
-    std::atomic<bool> release { false };
+    // The service holds the first question until the test lets it go, then
+    // gives no rank; it never answers the second in time.
+    auto gate = std::make_shared<test::Gate>();
+    auto never = std::make_shared<test::Gate>();
+    auto questions = std::make_shared<std::atomic<int>>(0);
     TestServer silent;
-    silent.server().Get("/tbr", [&](const httplib::Request&, httplib::Response& res) {
-        for (int i = 0; i < 1200 && !release; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        res.set_content("Rank_1:1:9\n", "text/plain");
+    silent.server().Get("/tbr", [gate, never, questions](const httplib::Request&, httplib::Response& res) {
+        (++*questions == 1 ? gate : never)->Pass();
+        res.set_content("", "text/plain");
     });
     silent.start();
     OverrideEndpoint(QLatin1String(endpoint::PageRankHost), silent.url(QString()));
 
     m_host.rows = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
-        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1) };
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1),
+        Directory(QStringLiteral("Gamma"), QStringLiteral("3"), QStringLiteral("/submit/2"), 2) };
     TBrowserFrame& frame = MakeFrame();
-    frame.StartSession({ 0, 1 });
+    frame.StartSession({ 0, 1, 2 });
     ASSERT_TRUE(WaitIdle());
 
-    // While the lookup waits for its time-out the page keeps loading and
-    // the auto-fill runs.
+    // While the lookup waits the page keeps loading and the auto-fill runs.
     const int fillsBefore = m_host.program.fills;
-    int fillsDuringLookup = -1;
-    QTimer::singleShot(5000, &frame, [&] { fillsDuringLookup = m_host.program.fills; });
+    bool filledDuringLookup = false;
+    WhenTrue([&] { return gate->Arrived() && m_host.program.fills > fillsBefore; },
+        [&] {
+            filledDuringLookup = true;
+            gate->Open();
+        });
     Find<QPushButton>("NextBtn")->click();
-    release = true;
-    EXPECT_GT(fillsDuringLookup, fillsBefore);
+    gate->Open();
+    EXPECT_TRUE(filledDuringLookup);
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Beta"));
     EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("\?\?/10"));
     EXPECT_EQ(Gauge("PrPos"), 0);
     EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Alpha")));
+
+    // A service that never answers is given up after the time-out.
+    frame.SetRankTimeout(1);
+    Find<QPushButton>("NextBtn")->click();
+    never->Open();
+    EXPECT_TRUE(never->Arrived());
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Gamma"));
+    EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("\?\?/10"));
+    EXPECT_EQ(Gauge("PrPos"), 0);
 }
 
 TEST_F(BrowserFrameTest, AutoFillNeedsAProfileNameOfTwoCharacters)

@@ -28,6 +28,7 @@
 #include "pad/product_details.h"
 #include "submission/product_store.h"
 #include "submission/submission_record.h"
+#include "support/page_eval.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
@@ -157,16 +158,9 @@ protected:
     }
     QString PageHeading() const
     {
-        QString heading;
-        bool done = false;
-        Frame()->Page()->runJavaScript(
-            u"document.querySelector('h3') ? document.querySelector('h3').textContent : ''"_s,
-            [&](const QVariant& v) {
-                heading = v.toString();
-                done = true;
-            });
-        (void)QTest::qWaitFor([&] { return done; }, 5000);
-        return heading;
+        return test::PageEval(Frame()->Page(),
+            u"document.querySelector('h3') ? document.querySelector('h3').textContent : ''"_s)
+            .toString();
     }
 
     TempDataFolder m_data;
@@ -274,7 +268,8 @@ TEST_F(CastrelTest, AOneCharacterProductIsFilledOnlyByTheRunAfterNext)
         },
         [&] { In<QPushButton>(Details(), "NextBtn")->click(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return PageHeading() == u"Site 0"_s && !Frame()->IsBusy(); }, 15000));
-    QTest::qWait(500);
+    // A fill the idle reports started was sent to the page before the load
+    // ended, so it runs before this read.
     EXPECT_TRUE(Values(ReadFormControlsAndWait(Frame()->Page())).contains(u"padurl="_s));
 
     In<QPushButton>(Frame(), "NextBtn")->click();

@@ -21,6 +21,7 @@
 #include "common/ini_file.h"
 #include "common/own_settings.h"
 #include "sitemap_ping/ping.h"
+#include "support/gate.h"
 #include "support/raw_server.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
@@ -144,9 +145,10 @@ TEST_F(PingWindow, StartsWithSixUntickedRowsAndTicksEnableTheRun)
 
 TEST_F(PingWindow, OnlyBingSendsOnePostAndTheBarWalksEveryRow)
 {
+    auto gate = std::make_shared<test::Gate>();
     m_server.server().Post(
-        "/slow/webmaster/ping.aspx", [this](const httplib::Request& req, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        "/slow/webmaster/ping.aspx", [this, gate](const httplib::Request& req, httplib::Response& res) {
+            gate->Pass();
             std::lock_guard lock(m_mutex);
             m_requests.push_back(req);
             res.status = 200;
@@ -157,12 +159,14 @@ TEST_F(PingWindow, OnlyBingSendsOnePostAndTheBarWalksEveryRow)
     auto* bar = find<QProgressBar>("ProgressBar");
     auto* close = find<QPushButton>("CloseBtn");
     QSignalSpy positions(bar, &QProgressBar::valueChanged);
-    // Seen while the request waits: the window keeps running its events.
+    // Seen while the server holds the request: the window keeps running its events.
     bool closeEnabledDuringRun = true;
     bool barVisibleDuringRun = false;
-    QTimer::singleShot(150, [&] {
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gate->Arrived(); }, 10000));
         closeEnabledDuringRun = close->isEnabled();
         barVisibleDuringRun = bar->isVisible();
+        gate->Open();
     });
     run();
 
@@ -357,14 +361,20 @@ TEST_F(PingWindow, BothCataloguesHoldEveryKey)
 
 TEST_F(PingWindow, ClosingAsksForTheLauncherButNotDuringARun)
 {
-    m_server.server().Post("/slow/webmaster/ping.aspx", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        res.status = 200;
-    });
+    auto gate = std::make_shared<test::Gate>();
+    m_server.server().Post(
+        "/slow/webmaster/ping.aspx", [gate](const httplib::Request&, httplib::Response& res) {
+            gate->Pass();
+            res.status = 200;
+        });
     OverrideEndpoint(u"PingBing"_s, m_server.url(u"/slow"_s));
     toggle(u"Bing"_s);
     bool closedDuringRun = true;
-    QTimer::singleShot(100, [&] { closedDuringRun = m_window->close(); });
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gate->Arrived(); }, 10000));
+        closedDuringRun = m_window->close();
+        gate->Open();
+    });
     run();
     EXPECT_FALSE(closedDuringRun);
     EXPECT_FALSE(m_window->LauncherRequested());
