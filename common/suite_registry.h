@@ -18,6 +18,8 @@ struct SuiteProgram
     QString database; // "db/Arvent.csv"
     QString profileFolder; // "arvent/"
     QString profileListName; // the list file inside the profile folder: "profiles.vlm"
+    // The catalogue section of its submission report's labels.
+    QString reportLabelSection; // "SubmissionReport", "Brisel_SubmissionReport", ...
 };
 
 // Every program of the suite, the launcher first.

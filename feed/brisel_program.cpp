@@ -23,7 +23,6 @@ ProgramTraits MakeBriselTraits()
     t.profileFolder = suite.profileFolder;
     t.reportWindowName = u"TBriselSubmissionReport"_s;
     t.reportWindowSection = u"Arvent_SubmissionReport"_s;
-    t.reportLabelSection = u"Brisel_SubmissionReport"_s;
 
     // Only the details tool button's design text differs from the website
     // program's; the shipped catalogue names the feed everywhere else.

@@ -22,7 +22,6 @@ ProgramTraits MakeCastrelTraits()
     t.profileFolder = suite.profileFolder;
     t.reportWindowName = u"TCastrelSubmissionReport"_s;
     t.reportWindowSection = u"Arvent_SubmissionReport"_s;
-    t.reportLabelSection = u"Castrel_SubmissionReport"_s;
 
     MainWindowTexts& m = t.mainWindow;
     m.section = u"CastrelMain"_s;

@@ -99,7 +99,6 @@ struct ProgramTraits
     QString profileFolder; // relative to the data folder: "arvent/", "feed/", "products/"
     QString reportWindowName; // "TArventSubmissionReport", ...
     QString reportWindowSection; // the report window's own captions: "Arvent_SubmissionReport" in all three
-    QString reportLabelSection; // "SubmissionReport", "Brisel_SubmissionReport", ...
     MainWindowTexts mainWindow;
     SelectionTexts selection;
     FrameBehaviour frame;

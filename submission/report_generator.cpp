@@ -8,6 +8,7 @@
 
 #include "common/catalogue.h"
 #include "common/ini_file.h"
+#include "common/suite_registry.h"
 #include "submission/directory_table.h"
 #include "submission/feed_profile_store.h"
 #include "submission/numbered_profile_keys.h"
@@ -93,11 +94,11 @@ QString SectionOf(ReportKind kind)
 {
     switch (kind) {
     case ReportKind::Website:
-        return u"SubmissionReport"_s;
+        return SuiteProgramOf(SuiteProgramId::Arvent).reportLabelSection;
     case ReportKind::Feed:
-        return u"Brisel_SubmissionReport"_s;
+        return SuiteProgramOf(SuiteProgramId::Brisel).reportLabelSection;
     case ReportKind::Product:
-        return u"Castrel_SubmissionReport"_s;
+        return SuiteProgramOf(SuiteProgramId::Castrel).reportLabelSection;
     }
     return {};
 }

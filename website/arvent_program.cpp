@@ -21,7 +21,6 @@ ProgramTraits MakeArventTraits()
     t.profileFolder = suite.profileFolder;
     t.reportWindowName = QStringLiteral("TArventSubmissionReport");
     t.reportWindowSection = QStringLiteral("Arvent_SubmissionReport");
-    t.reportLabelSection = QStringLiteral("SubmissionReport");
 
     MainWindowTexts& m = t.mainWindow;
     m.section = QStringLiteral("ArventMain");

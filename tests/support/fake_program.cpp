@@ -18,7 +18,6 @@ FakeProgram::FakeProgram()
     t.profileFolder = u"arvent/"_s;
     t.reportWindowName = u"TArventSubmissionReport"_s;
     t.reportWindowSection = u"Arvent_SubmissionReport"_s;
-    t.reportLabelSection = u"SubmissionReport"_s;
     MainWindowTexts& m = t.mainWindow;
     m.section = u"ArventMain"_s;
     m.designCaption = u"Arvent"_s;
