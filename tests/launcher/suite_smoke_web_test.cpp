@@ -17,6 +17,7 @@
 #include "submission/submission_record.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
+#include "support/xvfb_server.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -157,31 +158,13 @@ class SuiteSmokeTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-        if (xvfb.isEmpty())
-            return;
-        s_xvfb = new QProcess;
-        s_xvfb->start(xvfb,
-            { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s });
-        QByteArray number;
-        if (s_xvfb->waitForStarted(10000))
-            (void)QTest::qWaitFor(
-                [&] {
-                    number += s_xvfb->readAllStandardOutput();
-                    return number.contains('\n');
-                },
-                20000);
-        if (number.contains('\n'))
-            s_display = ":" + number.trimmed();
+        s_xvfb = new test::XvfbServer;
+        s_display = s_xvfb->display();
     }
     static void TearDownTestSuite()
     {
-        if (s_xvfb) {
-            s_xvfb->terminate();
-            s_xvfb->waitForFinished(5000);
-            delete s_xvfb;
-            s_xvfb = nullptr;
-        }
+        delete s_xvfb;
+        s_xvfb = nullptr;
     }
 
     void SetUp() override
@@ -471,7 +454,7 @@ protected:
     }
 
     static inline const char* const kTitles[] = { "Alpha Directory", "Beta Directory", "Gamma Directory" };
-    static inline QProcess* s_xvfb = nullptr;
+    static inline test::XvfbServer* s_xvfb = nullptr;
     static inline QByteArray s_display;
 
     TempDataFolder m_data;

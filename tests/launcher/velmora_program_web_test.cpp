@@ -22,6 +22,7 @@
 #include "launcher/app_restart.h"
 #include "launcher/launcher_window.h"
 #include "launcher/launcher_windows.h"
+#include "support/xvfb_server.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -36,24 +37,9 @@ class VirtualScreen final
 public:
     VirtualScreen()
     {
-        const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-        if (xvfb.isEmpty())
+        if (m_xvfb.display().isEmpty())
             return;
-        m_server.start(xvfb,
-            { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s });
-        if (!m_server.waitForStarted(10000))
-            return;
-        QByteArray number;
-        (void)QTest::qWaitFor(
-            [&] {
-                number += m_server.readAllStandardOutput();
-                return number.contains('\n');
-            },
-            20000);
-        if (!number.contains('\n'))
-            return;
-        m_display = ":" + number.trimmed();
-        m_connection = xcb_connect(m_display.constData(), nullptr);
+        m_connection = xcb_connect(m_xvfb.display().constData(), nullptr);
         if (xcb_connection_has_error(m_connection))
             return;
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
@@ -62,14 +48,10 @@ public:
     {
         if (m_connection)
             xcb_disconnect(m_connection);
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            m_server.waitForFinished(5000);
-        }
     }
 
     bool ready() const { return m_root != 0; }
-    QByteArray display() const { return m_display; }
+    QByteArray display() const { return m_xvfb.display(); }
 
     // Shown top-level windows whose title starts with `prefix`.
     std::optional<xcb_window_t> window(const QString& prefix)
@@ -187,8 +169,7 @@ private:
         return r ? r->atom : XCB_ATOM_NONE;
     }
 
-    QProcess m_server;
-    QByteArray m_display;
+    test::XvfbServer m_xvfb; // closed after the connection to it
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
 };
