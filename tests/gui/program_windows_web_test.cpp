@@ -18,6 +18,7 @@
 #include "gui/submission_main_window.h"
 #include "gui/submission_report_window.h"
 #include "gui/submission_selection_window.h"
+#include "support/directory_csv.h"
 #include "support/fake_program.h"
 #include "support/temp_data_folder.h"
 
@@ -32,9 +33,9 @@ protected:
     void Build()
     {
         m_data.write(u"db/Arvent.csv"_s,
-            "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
-            "Alpha|about:blank|about:blank|1|English|free|0\r\n"
-            "Beta|about:blank|about:blank|2|English|free|0\r\n");
+            test::kDirectoryHeader
+                + "Alpha|about:blank|about:blank|1|English|free|0\r\n"
+                  "Beta|about:blank|about:blank|2|English|free|0\r\n");
         m_windows = std::make_unique<ProgramWindows>(m_program);
         Main()->show();
     }

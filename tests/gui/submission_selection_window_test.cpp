@@ -18,6 +18,8 @@
 #include "submission/directory_selection.h"
 #include "submission/fill_plan.h"
 #include "submission/submission_record.h"
+#include "support/controls.h"
+#include "support/directory_csv.h"
 #include "support/fake_program.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
@@ -67,7 +69,7 @@ QByteArray StoredBoolean(const char* shown)
 
 QByteArray Database(const std::vector<Row>& rows)
 {
-    QByteArray csv = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
+    QByteArray csv = test::kDirectoryHeader;
     int i = 0;
     for (const Row& r : rows) {
         csv += QByteArray(r.title) + "|http://d" + QByteArray::number(i) + ".example/|http://d"
@@ -96,12 +98,7 @@ protected:
         window->show();
         QCoreApplication::processEvents();
     }
-    template <typename T> T* Find(const char* name)
-    {
-        T* child = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
+    template <typename T> T* Find(const char* name) { return test::Find<T>(window.get(), name); }
     QString Text(const char* label) { return Find<QLabel>(label)->text(); }
     bool NextEnabled() { return Find<QPushButton>("NextBtn")->isEnabled(); }
     // On the indicator: a click beyond a short caption misses the button.

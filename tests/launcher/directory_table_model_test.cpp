@@ -1,10 +1,12 @@
-// Tests of DirectoryTableModel: the item-model contract while records are edited, posted, dropped and deleted.
+// Tests of DirectoryTableModel: the item-model contract while records are edited, posted, dropped and
+// deleted.
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "launcher/directory_table_model.h"
 #include "submission/directory_table.h"
+#include "support/directory_csv.h"
 #include "support/temp_data_folder.h"
 
 using namespace velmora;
@@ -27,10 +29,10 @@ TEST(DirectoryTableModel, KeepsTheItemModelContractThroughEditsAndResets)
 {
     test::TempDataFolder data;
     data.write(u"db/Arvent.csv"_s,
-        "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
-        "Alpha|http://a.example/|http://a.example/add|3|English|free|0\r\n"
-        "Beta|http://b.example/|http://b.example/add|4|German|paid|1\r\n"
-        "Gamma|http://c.example/|http://c.example/add|5|Dutch|free|0\r\n");
+        test::kDirectoryHeader
+            + "Alpha|http://a.example/|http://a.example/add|3|English|free|0\r\n"
+              "Beta|http://b.example/|http://b.example/add|4|German|paid|1\r\n"
+              "Gamma|http://c.example/|http://c.example/add|5|Dutch|free|0\r\n");
     DirectoryTable table;
     table.Open(data.file(u"db/Arvent.csv"_s));
     DirectoryTableModel model(table);

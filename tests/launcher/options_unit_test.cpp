@@ -15,6 +15,7 @@
 #include "launcher/app_restart.h"
 #include "launcher/launcher_windows.h"
 #include "launcher/options_unit.h"
+#include "support/controls.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
 #include "support/test_catalogue.h"
@@ -24,16 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T> T* child(const QWidget* window, const char* name)
-{
-    T* w = window->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
 void click(const QWidget* window, const char* button)
 {
-    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+    QTest::mouseClick(test::Find<QPushButton>(window, button), Qt::LeftButton);
 }
 
 } // namespace
@@ -58,10 +52,10 @@ TEST(OptionsUnitTest, CreationShowsTheStoredLanguageWhenListedAndThePopUpSetting
         if (c.options)
             data.write(u"options.ini"_s, c.options);
         TOptionsUnit options;
-        auto* list = child<QComboBox>(&options, "LanguageList");
+        auto* list = test::Find<QComboBox>(&options, "LanguageList");
         EXPECT_EQ(list->count(), 2) << "the shipped languages.vlml";
         EXPECT_EQ(list->currentIndex() < 0 ? QString() : list->currentText(), c.selected) << c.options;
-        EXPECT_EQ(child<QCheckBox>(&options, "BlockPopup")->isChecked(), c.blockPopup) << c.options;
+        EXPECT_EQ(test::Find<QCheckBox>(&options, "BlockPopup")->isChecked(), c.blockPopup) << c.options;
     }
 }
 
@@ -72,8 +66,8 @@ TEST(OptionsUnitTest, OkStoresTheLanguageAndPopUpSettingThenShowsTheRestartDialo
     LauncherWindows windows;
     TOptionsUnit* options = windows.OptionsWindow();
     options->show();
-    child<QComboBox>(options, "LanguageList")->setCurrentText(u"English"_s);
-    child<QCheckBox>(options, "BlockPopup")->setChecked(false);
+    test::Find<QComboBox>(options, "LanguageList")->setCurrentText(u"English"_s);
+    test::Find<QCheckBox>(options, "BlockPopup")->setChecked(false);
     test::SaveShot(options, u"options"_s);
 
     // The restart dialog runs modally inside Ok; look at it, then leave it.
@@ -112,7 +106,7 @@ TEST(OptionsUnitTest, OkWithNoLanguageSelectedStoresNothingAndKeepsTheDialogOpen
         TOptionsUnit options(nullptr, c.languageList);
         QSignalSpy confirmed(&options, &TOptionsUnit::Confirmed);
         options.show();
-        child<QCheckBox>(&options, "BlockPopup")->setChecked(true);
+        test::Find<QCheckBox>(&options, "BlockPopup")->setChecked(true);
         click(&options, "OkBtn");
         EXPECT_TRUE(options.isVisible()) << c.what;
         EXPECT_EQ(confirmed.size(), 0) << c.what;
@@ -125,8 +119,8 @@ TEST(OptionsUnitTest, CancelStoresNothingAndTheDialogKeepsTheChoicesShown)
     test::TempDataFolder data;
     TOptionsUnit options;
     options.show();
-    child<QComboBox>(&options, "LanguageList")->setCurrentText(u"Romanian"_s);
-    child<QCheckBox>(&options, "BlockPopup")->setChecked(true);
+    test::Find<QComboBox>(&options, "LanguageList")->setCurrentText(u"Romanian"_s);
+    test::Find<QCheckBox>(&options, "BlockPopup")->setChecked(true);
     click(&options, "CancelBtn");
     EXPECT_FALSE(options.isVisible());
     EXPECT_FALSE(QFile::exists(data.file(u"options.ini"_s)));
@@ -134,8 +128,8 @@ TEST(OptionsUnitTest, CancelStoresNothingAndTheDialogKeepsTheChoicesShown)
     // Settings are read at creation only: a file written meanwhile is not seen.
     data.write(u"options.ini"_s, "[Language]\r\nSelected=English\r\n");
     options.show();
-    EXPECT_EQ(child<QComboBox>(&options, "LanguageList")->currentText(), u"Romanian"_s);
-    EXPECT_TRUE(child<QCheckBox>(&options, "BlockPopup")->isChecked());
+    EXPECT_EQ(test::Find<QComboBox>(&options, "LanguageList")->currentText(), u"Romanian"_s);
+    EXPECT_TRUE(test::Find<QCheckBox>(&options, "BlockPopup")->isChecked());
 }
 
 TEST(OptionsUnitTest, DialogsTakeTheirTextsFromTheCatalogueAndAMissingKeyEmptiesItsControl)
@@ -160,18 +154,19 @@ CancelBtn=Renunță
     // The restart dialog applies its texts at creation and at each showing;
     // the options dialog at each showing.
     TAppRestart restartAfter;
-    EXPECT_EQ(child<QPushButton>(&restartAfter, "RestartBtn")->text(), u"Repornește"_s);
-    EXPECT_EQ(child<QPushButton>(&restartBefore, "RestartBtn")->text(), u"Restart"_s);
+    EXPECT_EQ(test::Find<QPushButton>(&restartAfter, "RestartBtn")->text(), u"Repornește"_s);
+    EXPECT_EQ(test::Find<QPushButton>(&restartBefore, "RestartBtn")->text(), u"Restart"_s);
     restartBefore.show();
     EXPECT_EQ(restartBefore.windowTitle(), u"Informație"_s);
-    EXPECT_EQ(child<QLabel>(&restartBefore, "MustRestartLabel")->text(), u"Aplicația trebuie repornită."_s);
+    EXPECT_EQ(
+        test::Find<QLabel>(&restartBefore, "MustRestartLabel")->text(), u"Aplicația trebuie repornită."_s);
 
     EXPECT_EQ(options.windowTitle(), u"Options"_s);
     options.show();
     EXPECT_EQ(options.windowTitle(), u"Opțiuni"_s);
-    EXPECT_EQ(child<QLabel>(&options, "LanguageLabel")->text(), u"Limba:"_s);
-    EXPECT_EQ(child<QCheckBox>(&options, "BlockPopup")->text(), QString()) << "no BlockPopup key";
-    EXPECT_EQ(child<QPushButton>(&options, "OkBtn")->text(), u"Bine"_s);
+    EXPECT_EQ(test::Find<QLabel>(&options, "LanguageLabel")->text(), u"Limba:"_s);
+    EXPECT_EQ(test::Find<QCheckBox>(&options, "BlockPopup")->text(), QString()) << "no BlockPopup key";
+    EXPECT_EQ(test::Find<QPushButton>(&options, "OkBtn")->text(), u"Bine"_s);
 }
 
 TEST(OptionsUnitTest, LiveRankProviderAndKeyGoToTheUsersEndpointsFileOnlyWhenChanged)
@@ -182,16 +177,16 @@ TEST(OptionsUnitTest, LiveRankProviderAndKeyGoToTheUsersEndpointsFileOnlyWhenCha
     {
         TOptionsUnit options;
         options.show();
-        EXPECT_EQ(child<QComboBox>(&options, "RankProviderList")->currentIndex(), 0);
-        EXPECT_FALSE(child<QLineEdit>(&options, "RankKeyEdit")->isEnabled());
+        EXPECT_EQ(test::Find<QComboBox>(&options, "RankProviderList")->currentIndex(), 0);
+        EXPECT_FALSE(test::Find<QLineEdit>(&options, "RankKeyEdit")->isEnabled());
         click(&options, "OkBtn");
         EXPECT_FALSE(QFile::exists(endpoints)) << "nothing chosen, nothing written";
     }
     {
         TOptionsUnit options;
         options.show();
-        child<QComboBox>(&options, "RankProviderList")->setCurrentIndex(1);
-        auto* key = child<QLineEdit>(&options, "RankKeyEdit");
+        test::Find<QComboBox>(&options, "RankProviderList")->setCurrentIndex(1);
+        auto* key = test::Find<QLineEdit>(&options, "RankKeyEdit");
         EXPECT_TRUE(key->isEnabled());
         QTest::keyClicks(key, u"my-own-key"_s);
         test::SaveShot(&options, u"options-rank"_s);
@@ -203,7 +198,7 @@ TEST(OptionsUnitTest, LiveRankProviderAndKeyGoToTheUsersEndpointsFileOnlyWhenCha
         QFileDevice::Permissions());
 
     TOptionsUnit again;
-    EXPECT_EQ(child<QComboBox>(&again, "RankProviderList")->currentIndex(), 1);
-    EXPECT_EQ(child<QLineEdit>(&again, "RankKeyEdit")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(child<QLineEdit>(&again, "RankKeyEdit")->text(), u"my-own-key"_s);
+    EXPECT_EQ(test::Find<QComboBox>(&again, "RankProviderList")->currentIndex(), 1);
+    EXPECT_EQ(test::Find<QLineEdit>(&again, "RankKeyEdit")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(test::Find<QLineEdit>(&again, "RankKeyEdit")->text(), u"my-own-key"_s);
 }

@@ -15,6 +15,7 @@
 
 #include "common/data_folder.h"
 #include "submission/submission_record.h"
+#include "support/directory_csv.h"
 #include "support/temp_data_folder.h"
 #include "support/test_server.h"
 #include "support/xvfb_server.h"
@@ -344,7 +345,7 @@ protected:
     // Three directories of the program's database, all on the local server.
     void WriteDatabase(const QString& file) const
     {
-        QByteArray csv = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
+        QByteArray csv = test::kDirectoryHeader;
         for (int i = 1; i <= 3; ++i)
             csv += QByteArray(kTitles[i - 1]) + "|" + m_server.url(u"/dir/%1/"_s.arg(i)).toUtf8() + "|"
                 + m_server.url(u"/submit/%1"_s.arg(i)).toUtf8() + "|" + QByteArray::number(i + 2)

@@ -11,13 +11,15 @@
 #include "common/data_folder.h"
 #include "common/error.h"
 #include "submission/directory_table.h"
+#include "support/directory_csv.h"
 
 using namespace velmora;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QByteArray kHeader = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
+const QByteArray& kHeader = test::kDirectoryHeader;
+
 const QByteArray kBom = "\xEF\xBB\xBF";
 
 QByteArray Row(const QByteArray& title, const QByteArray& rank = "1", const QByteArray& dirType = "free",

@@ -17,6 +17,7 @@
 #include "common/ini_file.h"
 #include "submission/directory_table.h"
 #include "submission/submission_record.h"
+#include "support/directory_csv.h"
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -24,8 +25,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kKeys = 500;
-const QByteArray kHeader = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
-
 // The files as version `v` of the writer leaves them.
 QByteArray IniVersion(int v)
 {
@@ -48,7 +47,7 @@ QByteArray RecordVersion(int v)
 
 QByteArray TableVersion(int v)
 {
-    QByteArray bytes = kHeader;
+    QByteArray bytes = test::kDirectoryHeader;
     for (int i = 0; i < kKeys; ++i)
         bytes += "t" + QByteArray::number(v) + "-" + QByteArray::number(i)
             + "|http://u|http://u/add|1|English|free|0\r\n";

@@ -12,6 +12,7 @@
 #include "submission/numbered_profile_keys.h"
 #include "submission/report_generator.h"
 #include "submission/submission_record.h"
+#include "support/directory_csv.h"
 #include "support/print_qstring.h"
 #include "support/temp_data_folder.h"
 
@@ -156,11 +157,11 @@ TEST(ReportGenerator, DirectoriesNumberedInDatabaseOrderFromTheRecord)
 {
     test::TempDataFolder folder;
     folder.write(u"db/test.csv"_s,
-        "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
-        "Zeta|http://zeta.example/|http://zeta.example/add|3|English|free|0\r\n"
-        "Alpha|http://alpha.example/|http://alpha.example/add||German|paid|1\r\n"
-        "Mid \"Quoted\"|http://mid.example/|http://mid.example/add|7|English|free|0\r\n"
-        "Omega|http://omega.example/|http://omega.example/add|1|French|free|0\r\n");
+        test::kDirectoryHeader
+            + "Zeta|http://zeta.example/|http://zeta.example/add|3|English|free|0\r\n"
+              "Alpha|http://alpha.example/|http://alpha.example/add||German|paid|1\r\n"
+              "Mid \"Quoted\"|http://mid.example/|http://mid.example/add|7|English|free|0\r\n"
+              "Omega|http://omega.example/|http://omega.example/add|1|French|free|0\r\n");
     folder.write(u"arvent/demo.vlm"_s, "[Owner]\r\nTitle-0=Demo\r\n");
     const QString profile = folder.file(u"arvent/demo.vlm"_s);
     // Recorded in another order than the database's, one title in other

@@ -10,6 +10,7 @@
 #include "submission/report_generator.h"
 #include "submission/submission_record.h"
 #include "submission/website_profile_store.h"
+#include "support/directory_csv.h"
 #include "support/temp_data_folder.h"
 #include "support/vlm_process.h"
 
@@ -29,10 +30,10 @@ TEST(VlmReport, WritesTheWindowsDocumentFromTheDataFolder)
 {
     test::TempDataFolder folder; // the child process inherits XDG_DATA_HOME
     folder.write(u"db/Arvent.csv"_s,
-        "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
-        "One|http://one.example/|http://one.example/add|2|English|free|0\r\n"
-        "Two <b>|http://two.example/|http://two.example/add|5|German|paid|1\r\n"
-        "Three|http://three.example/|http://three.example/add||English|free|0\r\n");
+        test::kDirectoryHeader
+            + "One|http://one.example/|http://one.example/add|2|English|free|0\r\n"
+              "Two <b>|http://two.example/|http://two.example/add|5|German|paid|1\r\n"
+              "Three|http://three.example/|http://three.example/add||English|free|0\r\n");
     WebsiteProfile profile;
     profile.authorName = u"Ana & Co"_s;
     profile.websiteUrl = u"http://site.example/"_s;
@@ -71,9 +72,9 @@ TEST(VlmReport, ProductReportReadsTheProductFileAndTheSiteDatabase)
 {
     test::TempDataFolder folder;
     folder.write(u"db/Castrel.csv"_s,
-        "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n"
-        "Soft One|http://one.example/|http://one.example/add|4|English|free|0\r\n"
-        "Soft Two|http://two.example/|http://two.example/add|6|English|free|0\r\n");
+        test::kDirectoryHeader
+            + "Soft One|http://one.example/|http://one.example/add|4|English|free|0\r\n"
+              "Soft Two|http://two.example/|http://two.example/add|6|English|free|0\r\n");
     folder.write(u"products/list.vlm"_s, "Tool\r\n");
     SaveProductProfile(
         u"Tool"_s, { u"me@tool.example"_s, u"http://tool.example/pad.xml"_s, u"http://tool.example/"_s });
@@ -131,13 +132,12 @@ TEST(VlmReport, RefusesWhatItCannotReport)
 TEST(VlmReport, FeedReportReadsTheFeedsFolderAndDatabase)
 {
     test::TempDataFolder folder;
-    const QByteArray header = "TITLE|URL|SUBMIT_FORM|PAGE_RANK|LANGUAGE|DIRTYPE|REQUIRESREGISTRATION\r\n";
     folder.write(u"db/Brisel.csv"_s,
-        header
+        test::kDirectoryHeader
             + "Feed One|http://f1.example/|http://f1.example/add|3|English|free|0\r\n"
               "Feed Two|http://f2.example/|http://f2.example/add|4|English|free|0\r\n");
-    folder.write(
-        u"db/Arvent.csv"_s, header + "Web One|http://w1.example/|http://w1.example/add|1|English|free|0\r\n");
+    folder.write(u"db/Arvent.csv"_s,
+        test::kDirectoryHeader + "Web One|http://w1.example/|http://w1.example/add|1|English|free|0\r\n");
     FeedProfile feed;
     feed.url = u"http://tea.example/rss"_s;
     feed.descriptions = { u"Newest"_s, u"Oldest"_s };

@@ -20,6 +20,7 @@
 #include "gui/delete_profile_dialog.h"
 #include "submission/profile_store.h"
 #include "submission/website_profile_store.h"
+#include "support/controls.h"
 #include "support/fake_main_window.h"
 #include "support/save_shot.h"
 #include "support/temp_data_folder.h"
@@ -56,18 +57,15 @@ protected:
         m_window->show();
     }
 
-    template <typename T = QWidget> T* get(const char* name) const
+    template <typename T = QWidget> T* Find(const char* name) const
     {
-        T* w = m_window->findChild<T*>(QLatin1String(name));
-        if (!w)
-            ADD_FAILURE() << "no control " << name;
-        return w;
+        return test::Find<T>(m_window.get(), name);
     }
-    QLineEdit* edit(const char* name) const { return get<QLineEdit>(name); }
+    QLineEdit* edit(const char* name) const { return Find<QLineEdit>(name); }
     QString text(const char* name) const { return edit(name)->text(); }
-    bool enabled(const char* name) const { return get(name)->isEnabled(); }
+    bool enabled(const char* name) const { return Find(name)->isEnabled(); }
 
-    void click(const char* name) { QTest::mouseClick(get(name), Qt::LeftButton); }
+    void click(const char* name) { QTest::mouseClick(Find(name), Qt::LeftButton); }
     void typeInto(const char* name, const QString& typed)
     {
         QLineEdit* e = edit(name);
@@ -76,13 +74,13 @@ protected:
     }
     void clickEntry(const char* list, int row)
     {
-        auto* l = get<QListWidget>(list);
+        auto* l = Find<QListWidget>(list);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
     }
     QStringList entries(const char* list) const
     {
         QStringList out;
-        auto* l = get<QListWidget>(list);
+        auto* l = Find<QListWidget>(list);
         for (int i = 0; i < l->count(); ++i)
             out.append(l->item(i)->text());
         return out;
@@ -90,7 +88,7 @@ protected:
     // Chooses an entry of the profile list with the keyboard, as a user can.
     void chooseProfile(int index)
     {
-        auto* list = get<QComboBox>("ProfileList");
+        auto* list = Find<QComboBox>("ProfileList");
         list->setFocus();
         while (list->currentIndex() != index)
             QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
@@ -130,7 +128,7 @@ TEST_F(WebsiteInfoTest, WithoutProfileOnlyCreateListAndCloseWork)
         EXPECT_FALSE(enabled(name)) << name;
     for (const char* name : { "arventName", "ProfileList", "CloseBtn" })
         EXPECT_TRUE(enabled(name)) << name;
-    EXPECT_FALSE(get("Project")->isVisible());
+    EXPECT_FALSE(Find("Project")->isVisible());
     EXPECT_EQ(text("WebsiteUrl"), u"http://"_s);
 }
 
@@ -149,7 +147,7 @@ TEST_F(WebsiteInfoTest, CreateNeedsThreeCharactersAndOpensAnEmptyProfile)
     click("CreateBtn");
 
     EXPECT_EQ(m_window->ProjectName(), u"abc"_s);
-    EXPECT_EQ(get<QComboBox>("ProfileList")->currentText(), u"abc"_s);
+    EXPECT_EQ(Find<QComboBox>("ProfileList")->currentText(), u"abc"_s);
     EXPECT_EQ(WebsiteProfileStore().ReadList(), (QStringList { u"Old Site"_s, u"abc"_s }));
     EXPECT_TRUE(profileBytes(u"abc"_s).startsWith("[Owner]\r\nName=\r\n"));
     EXPECT_EQ(m_window->windowTitle(), u"Website Info | Profile: abc"_s);
@@ -179,9 +177,9 @@ TEST_F(WebsiteInfoTest, RefusedNamesShowAMessageAndWriteNothing)
         SCOPED_TRACE(qPrintable(name));
         edit("arventName")->clear();
         create(name);
-        EXPECT_FALSE(get<QLabel>("NameMessage")->text().isEmpty());
+        EXPECT_FALSE(Find<QLabel>("NameMessage")->text().isEmpty());
         EXPECT_TRUE(m_window->ProjectName().isEmpty());
-        EXPECT_EQ(get<QComboBox>("ProfileList")->count(), 1);
+        EXPECT_EQ(Find<QComboBox>("ProfileList")->count(), 1);
         EXPECT_FALSE(enabled("MainGroup"));
     }
     EXPECT_EQ(m_data.read(u"arvent/profiles.vlm"_s), list);
@@ -189,7 +187,7 @@ TEST_F(WebsiteInfoTest, RefusedNamesShowAMessageAndWriteNothing)
 
     // Editing the name clears the message.
     QTest::keyClicks(edit("arventName"), u"x"_s);
-    EXPECT_TRUE(get<QLabel>("NameMessage")->text().isEmpty());
+    EXPECT_TRUE(Find<QLabel>("NameMessage")->text().isEmpty());
 }
 
 TEST_F(WebsiteInfoTest, TitlesAndDescriptionsNewestOnTopWithNextRule)
@@ -352,14 +350,14 @@ TEST_F(WebsiteInfoTest, ShowingAgainResetsTheCaptionFromTheCatalogue)
     m_window->show();
     EXPECT_EQ(m_window->windowTitle(), u"Website Info | No profile used!"_s);
     EXPECT_EQ(m_window->ProjectName(), u"First"_s);
-    EXPECT_EQ(get<QPushButton>("LoadBtn")->text(), u"    Load"_s);
+    EXPECT_EQ(Find<QPushButton>("LoadBtn")->text(), u"    Load"_s);
 
     selectLanguage("Romanian");
     m_window->hide();
     m_window->show();
     EXPECT_EQ(m_window->windowTitle(), u"Informații site | Niciun profil folosit!"_s);
-    EXPECT_EQ(get<QLabel>("OwnerNameLabel")->text(), u"Nume proprietar:"_s);
-    EXPECT_EQ(get<QGroupBox>("ExtraGroup")->title(), u"Informații suplimentare:"_s);
+    EXPECT_EQ(Find<QLabel>("OwnerNameLabel")->text(), u"Nume proprietar:"_s);
+    EXPECT_EQ(Find<QGroupBox>("ExtraGroup")->title(), u"Informații suplimentare:"_s);
     click("LoadBtn");
     EXPECT_EQ(m_window->windowTitle(), u"Informații site | Profil: First"_s);
 }
@@ -382,7 +380,7 @@ TEST_F(WebsiteInfoTest, DeleteKeepsFieldTextsAndDisablesTheGroups)
     EXPECT_FALSE(m_window->DeleteDialog()->isVisible());
     EXPECT_FALSE(QFile::exists(m_data.file(u"arvent/First.vlm"_s)));
     EXPECT_EQ(WebsiteProfileStore().ReadList(), QStringList { u"Second"_s });
-    auto* list = get<QComboBox>("ProfileList");
+    auto* list = Find<QComboBox>("ProfileList");
     EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_TRUE(m_window->ProjectName().isEmpty());
@@ -456,7 +454,7 @@ TEST_F(WebsiteInfoTest, AnUnwritableFolderEndsTheActionAndIsLogged)
     // Create stops at the list write: nothing half-made stays on screen.
     create(u"Newer"_s);
     EXPECT_EQ(m_window->ProjectName(), u"First"_s);
-    EXPECT_EQ(get<QComboBox>("ProfileList")->count(), 1);
+    EXPECT_EQ(Find<QComboBox>("ProfileList")->count(), 1);
     EXPECT_EQ(text("AuthorName"), u"Ana Pop"_s);
 
     typeInto("WebsiteTitle", u"New title"_s);
@@ -487,7 +485,7 @@ TEST_F(WebsiteInfoTest, ValuesForTheFillEngineAndTheSessionStop)
     EXPECT_TRUE(m_window->ProjectName().isEmpty());
     EXPECT_TRUE(text("AuthorName").isEmpty());
     EXPECT_TRUE(m_window->Titles().isEmpty());
-    EXPECT_EQ(get<QComboBox>("ProfileList")->currentIndex(), -1);
+    EXPECT_EQ(Find<QComboBox>("ProfileList")->currentIndex(), -1);
     EXPECT_FALSE(enabled("LoadBtn"));
     EXPECT_EQ(m_window->windowTitle(), u"Website Info | No profile Used"_s);
 }
@@ -528,11 +526,11 @@ TEST_F(WebsiteInfoTest, ShippedLanguagesWordTheCaptionQuestionAndRefusal)
         QTest::qWait(50); // the texts of the language are laid out
         EXPECT_EQ(m_window->windowTitle(), c.caption);
         // Every field says what it is for, in the catalogue's language.
-        EXPECT_EQ(get("WebsiteUrl")->toolTip(), c.addressHint);
+        EXPECT_EQ(Find("WebsiteUrl")->toolTip(), c.addressHint);
         for (const char* field : { "arventName", "ProfileList", "AuthorName", "AuthorEmail", "AuthorPhone",
                  "AuthorCity", "WebsiteKeywords", "WebsiteTitle", "WebsiteDescription", "TitleList",
                  "DescriptionList", "ExtraThumbnail", "ExtraRssTitle", "ExtraRSSAdress" })
-            EXPECT_FALSE(get(field)->toolTip().isEmpty()) << field;
+            EXPECT_FALSE(Find(field)->toolTip().isEmpty()) << field;
         const QString lang = QString::fromLatin1(c.language).toLower();
         test::SaveShot(m_window.get(), u"website_info_"_s + lang);
 
@@ -547,7 +545,7 @@ TEST_F(WebsiteInfoTest, ShippedLanguagesWordTheCaptionQuestionAndRefusal)
         typeInto("arventName", u"CON"_s);
         click("CreateBtn");
         QTest::qWait(50);
-        EXPECT_EQ(get<QLabel>("NameMessage")->text(), c.refusal);
+        EXPECT_EQ(Find<QLabel>("NameMessage")->text(), c.refusal);
         test::SaveShot(m_window.get(), u"website_info_refused_"_s + lang);
     }
 }
