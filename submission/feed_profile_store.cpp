@@ -4,6 +4,7 @@
 #include "common/ini_file.h"
 #include "common/suite_registry.h"
 #include "submission/numbered_profile_keys.h"
+#include "submission/profile_fields.h"
 #include "submission/profile_store.h"
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,15 @@ namespace {
 
 const QString kFeed = u"Feed"_s;
 const QString kAuthor = u"Author"_s;
+
+const ProfileFields<FeedProfile> kFields = {
+    { kFeed, u"Title"_s, &FeedProfile::title },
+    { kFeed, u"Url"_s, &FeedProfile::url },
+    { kAuthor, u"Name"_s, &FeedProfile::author },
+    { kAuthor, u"Email"_s, &FeedProfile::authorEmail },
+    { kFeed, u"WebsiteUrl"_s, &FeedProfile::websiteUrl },
+    { kFeed, u"Keywords"_s, &FeedProfile::keywords },
+};
 
 } // namespace
 
@@ -28,12 +38,7 @@ void WriteFeedProfile(const QString& file, const FeedProfile& p)
 {
     IniFile ini(file);
     IniBatch batch(ini);
-    ini.WriteString(kFeed, u"Title"_s, p.title);
-    ini.WriteString(kFeed, u"Url"_s, p.url);
-    ini.WriteString(kAuthor, u"Name"_s, p.author);
-    ini.WriteString(kAuthor, u"Email"_s, p.authorEmail);
-    ini.WriteString(kFeed, u"WebsiteUrl"_s, p.websiteUrl);
-    ini.WriteString(kFeed, u"Keywords"_s, p.keywords);
+    WriteProfileFields(ini, p, kFields);
     WriteNumberedLists(ini, { { &FeedDescriptionList(), p.descriptions } });
     batch.commit();
 }
@@ -42,12 +47,7 @@ FeedProfile ReadFeedProfile(const QString& file)
 {
     const IniFile ini(file);
     FeedProfile p;
-    p.author = ini.ReadString(kAuthor, u"Name"_s);
-    p.authorEmail = ini.ReadString(kAuthor, u"Email"_s);
-    p.websiteUrl = ini.ReadString(kFeed, u"WebsiteUrl"_s);
-    p.keywords = ini.ReadString(kFeed, u"Keywords"_s);
-    p.title = ini.ReadString(kFeed, u"Title"_s);
-    p.url = ini.ReadString(kFeed, u"Url"_s);
+    ReadProfileFields(ini, p, kFields);
     p.descriptions = ReadNumberedList(ini, FeedDescriptionList());
     return p;
 }

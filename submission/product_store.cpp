@@ -1,5 +1,6 @@
 // The product files of the PAD program: writing and reading one product's three values.
 #include "submission/product_store.h"
+#include "submission/profile_fields.h"
 
 #include "common/ini_file.h"
 #include "common/suite_registry.h"
@@ -11,9 +12,12 @@ namespace velmora {
 namespace {
 
 const QString kProduct = u"Product"_s;
-const QString kEmail = u"Email"_s;
-const QString kPadUrl = u"PadUrl"_s;
-const QString kBacklink = u"Backlink"_s;
+
+const ProfileFields<ProductProfile> kFields = {
+    { kProduct, u"Email"_s, &ProductProfile::email },
+    { kProduct, u"PadUrl"_s, &ProductProfile::padUrl },
+    { kProduct, u"Backlink"_s, &ProductProfile::backlink },
+};
 
 } // namespace
 
@@ -28,17 +32,16 @@ void WriteProductProfile(const QString& file, const ProductProfile& p)
 {
     IniFile ini(file);
     IniBatch batch(ini);
-    ini.WriteString(kProduct, kEmail, p.email);
-    ini.WriteString(kProduct, kPadUrl, p.padUrl);
-    ini.WriteString(kProduct, kBacklink, p.backlink);
+    WriteProfileFields(ini, p, kFields);
     batch.commit();
 }
 
 ProductProfile ReadProductProfile(const QString& file)
 {
     const IniFile ini(file);
-    return { ini.ReadString(kProduct, kEmail), ini.ReadString(kProduct, kPadUrl),
-        ini.ReadString(kProduct, kBacklink) };
+    ProductProfile p;
+    ReadProfileFields(ini, p, kFields);
+    return p;
 }
 
 void SaveProductProfile(const QString& name, const ProductProfile& product)

@@ -4,6 +4,7 @@
 #include "common/ini_file.h"
 #include "common/suite_registry.h"
 #include "submission/numbered_profile_keys.h"
+#include "submission/profile_fields.h"
 #include "submission/profile_store.h"
 
 using namespace Qt::StringLiterals;
@@ -15,20 +16,28 @@ namespace {
 const QString kOwner = u"Owner"_s;
 const QString kExtra = u"Extra"_s;
 
+// The titles and descriptions lie between the two tables in the file.
+const ProfileFields<WebsiteProfile> kOwnerFields = {
+    { kOwner, u"Name"_s, &WebsiteProfile::authorName },
+    { kOwner, u"Phone"_s, &WebsiteProfile::authorPhone },
+    { kOwner, u"Location"_s, &WebsiteProfile::authorCity },
+    { kOwner, u"Email"_s, &WebsiteProfile::authorEmail },
+    { kOwner, u"Url"_s, &WebsiteProfile::websiteUrl },
+    { kOwner, u"Keywords"_s, &WebsiteProfile::websiteKeywords },
+};
+const ProfileFields<WebsiteProfile> kExtraFields = {
+    { kExtra, u"ThumbnailUrl"_s, &WebsiteProfile::extraThumbnail },
+    { kExtra, u"FeedTitle"_s, &WebsiteProfile::extraRssTitle },
+    { kExtra, u"FeedUrl"_s, &WebsiteProfile::extraRssAdress },
+};
+
 void WriteProfile(IniFile& ini, const WebsiteProfile& p)
 {
     IniBatch batch(ini);
-    ini.WriteString(kOwner, u"Name"_s, p.authorName);
-    ini.WriteString(kOwner, u"Phone"_s, p.authorPhone);
-    ini.WriteString(kOwner, u"Location"_s, p.authorCity);
-    ini.WriteString(kOwner, u"Email"_s, p.authorEmail);
-    ini.WriteString(kOwner, u"Url"_s, p.websiteUrl);
-    ini.WriteString(kOwner, u"Keywords"_s, p.websiteKeywords);
+    WriteProfileFields(ini, p, kOwnerFields);
     WriteNumberedLists(
         ini, { { &WebsiteTitleList(), p.titles }, { &WebsiteDescriptionList(), p.descriptions } });
-    ini.WriteString(kExtra, u"ThumbnailUrl"_s, p.extraThumbnail);
-    ini.WriteString(kExtra, u"FeedTitle"_s, p.extraRssTitle);
-    ini.WriteString(kExtra, u"FeedUrl"_s, p.extraRssAdress);
+    WriteProfileFields(ini, p, kExtraFields);
     batch.commit();
 }
 
@@ -58,17 +67,10 @@ WebsiteProfile LoadWebsiteProfile(const QString& name)
 {
     const IniFile ini(WebsiteProfileStore().UsableProfileFile(name));
     WebsiteProfile p;
-    p.authorName = ini.ReadString(kOwner, u"Name"_s);
-    p.authorPhone = ini.ReadString(kOwner, u"Phone"_s);
-    p.authorCity = ini.ReadString(kOwner, u"Location"_s);
-    p.authorEmail = ini.ReadString(kOwner, u"Email"_s);
-    p.websiteUrl = ini.ReadString(kOwner, u"Url"_s);
-    p.websiteKeywords = ini.ReadString(kOwner, u"Keywords"_s);
+    ReadProfileFields(ini, p, kOwnerFields);
     p.titles = ReadNumberedList(ini, WebsiteTitleList());
     p.descriptions = ReadNumberedList(ini, WebsiteDescriptionList());
-    p.extraThumbnail = ini.ReadString(kExtra, u"ThumbnailUrl"_s);
-    p.extraRssTitle = ini.ReadString(kExtra, u"FeedTitle"_s);
-    p.extraRssAdress = ini.ReadString(kExtra, u"FeedUrl"_s);
+    ReadProfileFields(ini, p, kExtraFields);
     return p;
 }
 
