@@ -4,16 +4,16 @@
 #include <array>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
 
 #include <curl/curl.h>
+
+#include "background_job.h"
 
 namespace velmora {
 
@@ -353,9 +353,7 @@ void Perform(Transfer& transfer, const std::function<bool(const DownloadProgress
         return;
     }
 
-    QEventLoop loop;
     QObject context;
-    std::atomic<bool> done { false };
     std::atomic<bool> reportQueued { false };
     if (report) {
         transfer.onProgress = [&](const DownloadProgress&) {
@@ -376,16 +374,7 @@ void Perform(Transfer& transfer, const std::function<bool(const DownloadProgress
                 Qt::QueuedConnection);
         };
     }
-    std::thread worker([&] {
-        transfer.run();
-        done = true;
-        QMetaObject::invokeMethod(
-            &context, [&] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    if (!done)
-        loop.exec();
-    // The loop also returns early when the application is quitting.
-    worker.join();
+    RunInBackground([&] { transfer.run(); });
     transfer.finish();
 }
 
