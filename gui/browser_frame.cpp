@@ -366,21 +366,15 @@ void TBrowserFrame::StartSession(const QList<int>& rows, int start)
         ShowDirectory(start);
         return;
     }
-    m_ui->DirItem->setCurrentRow(0);
     m_ui->FillAgainToolBtn->setEnabled(true);
-    const int row = CurrentRow();
-    OpenAddress(m_cells(row, ListSubmitForm));
-    m_ui->CurrentDir->setText(m_cells(row, ListTitle));
-    m_ui->CurrentDir->setToolTip(m_ui->CurrentDir->text());
-    ShowSessionPlace();
-    emit statusTextChanged(m_loadingText.arg(m_ui->CurrentDir->text()));
+    OpenDirectory(0);
     m_ui->PrLbl->setText(QStringLiteral("?\?/10"));
     m_ui->PrPos->setValue(0);
     const bool last = rows.size() == 1;
     m_ui->NextBtn->setEnabled(!last);
     m_ui->StopBtn->setEnabled(!last);
     m_ui->FinishBtn->setEnabled(last);
-    ShowStoredRank(m_cells(row, ListPageRank));
+    ShowStoredRank(m_cells(CurrentRow(), ListPageRank));
     if (m_behaviour.lookupFirstLiveRank)
         LookupLiveRank();
 }
@@ -469,6 +463,12 @@ void TBrowserFrame::NextBtnClick()
 
 void TBrowserFrame::ShowDirectory(int position)
 {
+    OpenDirectory(position);
+    ShowStoredRank(m_cells(CurrentRow(), ListPageRank));
+}
+
+void TBrowserFrame::OpenDirectory(int position)
+{
     m_ui->DirItem->setCurrentRow(position);
     const int row = CurrentRow();
     OpenAddress(m_cells(row, ListSubmitForm));
@@ -476,7 +476,6 @@ void TBrowserFrame::ShowDirectory(int position)
     m_ui->CurrentDir->setToolTip(m_ui->CurrentDir->text());
     ShowSessionPlace();
     emit statusTextChanged(m_loadingText.arg(m_ui->CurrentDir->text()));
-    ShowStoredRank(m_cells(row, ListPageRank));
 }
 
 void TBrowserFrame::ShowSessionPlace()

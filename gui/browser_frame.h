@@ -128,7 +128,11 @@ private:
     void BuildControls();
     void ConnectBrowser();
     void WatchInput(QWidget* widget);
+    // Opens the session's directory at `position` and shows its stored rank.
     void ShowDirectory(int position);
+    // The same up to the stored rank: a new session resets the live rank
+    // and the buttons in between.
+    void OpenDirectory(int position);
     // "N of M" beside the directory's title.
     void ShowSessionPlace();
     static void SetCaption(QToolButton* button, const QString& text);
