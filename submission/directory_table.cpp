@@ -7,15 +7,6 @@
 #include <cstring>
 #include <new>
 
-#include <cstdlib>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,76 +14,13 @@
 #include "common/atomic_save.h"
 #include "common/error.h"
 #include "common/file_lock.h"
+#include "submission/table_scanner.h"
 
 namespace velmora {
 
 namespace {
 
-// Scanner classes: everything but these four bytes is plain text. The same
-// bytes mean the same in Windows-1252 and UTF-8, so one scanner serves both.
-enum : quint8 { kPlain, kQuote, kBar, kLineEnd };
-
-constexpr std::array<quint8, 256> MakeClasses()
-{
-    std::array<quint8, 256> classes {};
-    classes[uchar('"')] = kQuote;
-    classes[uchar('|')] = kBar;
-    classes[uchar('\r')] = kLineEnd;
-    classes[uchar('\n')] = kLineEnd;
-    return classes;
-}
-constexpr std::array<quint8, 256> kClasses = MakeClasses();
-
-// The first byte at or after pos that is not plain text, or n.
-inline qsizetype NextSpecial(const char* p, qsizetype pos, qsizetype n)
-{
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), bar = _mm_set1_epi8('|');
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; pos + 16 <= n; pos += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, bar)),
-            _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (const int mask = _mm_movemask_epi8(hit))
-            return pos + __builtin_ctz(unsigned(mask));
-    }
-#endif
-    while (pos < n && kClasses[uchar(p[pos])] == kPlain)
-        ++pos;
-    return pos;
-}
-
-// Length in UTF-16 units of UTF-8 bytes: every byte but continuation bytes,
-// two for a 4-byte sequence.
-qsizetype Utf16Units(const char* p, qsizetype n)
-{
-    qsizetype units = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar c = uchar(p[i]);
-        units += (c & 0xC0) != 0x80;
-        units += c >= 0xF0;
-    }
-    return units;
-}
-
-// A block for the file bytes. Large ones ask for huge pages: a 20 MB file
-// otherwise costs thousands of page faults while it is read.
-char* AllocateBlock(qsizetype size)
-{
-    size = std::max<qsizetype>(size, 1);
-#ifdef Q_OS_LINUX
-    constexpr qsizetype kHuge = 2 * 1024 * 1024;
-    if (size >= 2 * kHuge) {
-        const qsizetype rounded = (size + kHuge - 1) / kHuge * kHuge;
-        void* block = nullptr;
-        if (posix_memalign(&block, size_t(kHuge), size_t(rounded)) == 0) {
-            madvise(block, size_t(rounded), MADV_HUGEPAGE);
-            return static_cast<char*>(block);
-        }
-    }
-#endif
-    return static_cast<char*>(std::malloc(size_t(size)));
-}
+using namespace table_scan;
 
 inline char16_t Code(QChar c)
 {
@@ -264,7 +192,7 @@ DirectoryTable::DirectoryTable(const QString& definition)
 
 void DirectoryTable::FreeBlock::operator()(char* block) const
 {
-    std::free(block);
+    table_scan::FreeBlock(block);
 }
 
 void DirectoryTable::Reset()
