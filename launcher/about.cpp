@@ -203,9 +203,14 @@ void TAbout::CheckBtnClick()
             { m_ui->UpdateBriselDb, DatabaseKind::FeedDirectories },
             { m_ui->UpdateCastrelDb, DatabaseKind::DownloadSites },
         };
-        for (const auto& [link, kind] : links)
-            link->setEnabled(
-                DatabaseUpdateAvailable(m_recordCount(kind), description, InfoOf(kind).countElement));
+        for (const auto& [link, kind] : links) {
+            const bool available
+                = DatabaseUpdateAvailable(m_recordCount(kind), description, InfoOf(kind).countElement);
+            link->setEnabled(available);
+            // The download must hold what was announced, or it was cut short.
+            m_promisedRecords[int(kind)]
+                = available ? description.value(InfoOf(kind).countElement) : QString();
+        }
         m_ui->DownloadProgram->setEnabled(ProgramUpdateAvailable(FullVersionText(), description));
     } catch (const Error& e) {
         // The links keep what was decided before the fault.
@@ -222,7 +227,8 @@ void TAbout::UpdateDatabase(DatabaseKind kind)
                                                              : m_ui->UpdateCastrelDb;
     try {
         Transfer([&](const auto& progress) {
-            velmora::UpdateDatabase(InfoOf(kind).fileName, DownloadsFolder(), DatabasePath(kind), progress);
+            velmora::UpdateDatabase(InfoOf(kind).fileName, DownloadsFolder(), DatabasePath(kind), progress,
+                m_promisedRecords[int(kind)]);
         });
     } catch (const Error& e) {
         SetHeight(kLinksHeight);

@@ -74,6 +74,7 @@ private:
     QString m_ofWord = QStringLiteral("of");
     QString m_rateLabel = QStringLiteral("Transfer rate :");
     QString m_messages[3]; // CheckFailed, DatabaseRefused, InstallerRefused
+    QString m_promisedRecords[3]; // per DatabaseKind, from the last check
 };
 
 } // namespace velmora

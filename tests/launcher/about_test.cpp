@@ -225,7 +225,13 @@ TEST_F(AboutTest, ADatabaseThatDoesNotLoadLeavesTheLocalOneAlone)
     EXPECT_EQ(updated.size(), 0);
     EXPECT_TRUE(link->isEnabled()) << "it may be tried again";
 
+    // Fewer records than the description announced: the transfer was cut.
     serve("Arvent.csv", kFresh);
+    EXPECT_TRUE(clickAndRead(link).startsWith(u"The downloaded database was not installed"_s));
+    EXPECT_EQ(m_data.read(u"db/Arvent.csv"_s), kLocal);
+
+    serve("update.xml", Description("5", "5", "0", "2"));
+    QTest::mouseClick(child<QPushButton>(&m_about, "CheckBtn"), Qt::LeftButton);
     EXPECT_EQ(clickAndRead(link), QString());
     EXPECT_EQ(m_data.read(u"db/Arvent.csv"_s), kFresh);
     ASSERT_EQ(updated.size(), 1);
