@@ -10,6 +10,7 @@
 #include "gui/details_window.h"
 #include "gui/error_policy.h"
 #include "gui/shell.h"
+#include "gui/single_copy.h"
 #include "gui/submission_main_window.h"
 #include "gui/submission_program.h"
 #include "gui/submission_report_window.h"
@@ -38,6 +39,16 @@ int CountSubmitted(const SubmissionSelectionWindow& select, const QString& profi
             ++count;
     }
     return count;
+}
+
+// The suite's name of the program, found by the profile folder it owns.
+QString SuiteProgramName(const SubmissionProgram& program)
+{
+    for (const SuiteProgram& p : SubmissionPrograms()) {
+        if (p.profileFolder == program.Traits().profileFolder)
+            return p.name;
+    }
+    return program.Traits().applicationTitle;
 }
 
 } // namespace
@@ -110,10 +121,15 @@ int RunSubmissionProgram(int argc, char** argv, SubmissionProgram& program)
     QApplication::setApplicationDisplayName(title);
     SetErrorPolicy(ErrorPolicy::Log);
     EnsureDataFolder();
+    const QString name = SuiteProgramName(program);
+    SingleCopy copy(name);
+    if (!copy.IsFirst())
+        return HandOverToRunningCopy(name);
 
     int result = 0;
     {
         ProgramWindows windows(program);
+        copy.ShowOnRequest(windows.MainWindow());
         // Only the start bench asks for this; it measures the time to first paint.
         windows.MainWindow()->ReportFirstPaint(qEnvironmentVariableIsSet("VELMORA_REPORT_FIRST_PAINT"));
         windows.MainWindow()->show();

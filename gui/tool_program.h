@@ -6,6 +6,7 @@
 
 #include "common/suite_registry.h"
 #include "gui/error_policy.h"
+#include "gui/single_copy.h"
 
 class QWidget;
 
@@ -31,10 +32,15 @@ template <typename Window> int RunToolProgram(int argc, char** argv, const ToolP
 {
     QApplication app(argc, argv);
     PrepareToolProgram(start);
+    const QString name = SuiteProgramOf(start.program).name;
+    SingleCopy copy(name);
+    if (!copy.IsFirst())
+        return HandOverToRunningCopy(name);
     int result = 0;
     bool launcher = false;
     {
         Window window;
+        copy.ShowOnRequest(&window);
         ShowCentred(window);
         result = app.exec();
         launcher = window.LauncherRequested();

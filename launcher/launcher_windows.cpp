@@ -7,6 +7,7 @@
 #include "common/guarded.h"
 #include "common/suite_registry.h"
 #include "gui/shell.h"
+#include "gui/single_copy.h"
 #include "launcher/about.h"
 #include "launcher/add_directory_dialog.h"
 #include "launcher/app_restart.h"
@@ -68,8 +69,11 @@ LauncherWindows::LauncherWindows()
     QObject::connect(m_options, &TOptionsUnit::Confirmed, m_restart, guarded([this] { m_restart->exec(); }));
     QObject::connect(m_restart, &TAppRestart::RestartRequested, main, guarded([] {
         // Ends every event loop, the modal ones included, then the new
-        // launcher starts while this one winds down.
+        // launcher starts while this one winds down, so it must not find
+        // this one still running.
         QCoreApplication::exit(0);
+        if (SingleCopy* copy = SingleCopy::Current())
+            copy->Release();
         StartProgramLogged(SuiteProgramOf(SuiteProgramId::Velmora).name);
     }));
 }
