@@ -1,6 +1,7 @@
 // ProfileRow: the list of saved profiles, the name rule for new ones, and the row's enabling rules.
 #include "gui/profile_row.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -149,7 +150,8 @@ void ProfileRow::ClearNewName()
 
 QString ProfileRow::NameRefusal(const QString& name) const
 {
-    const ProfileStore::NameProblem problem = ProfileStore::CheckName(name, Names());
+    const ProfileStore::NameProblem problem
+        = ProfileStore::CheckName(name, Names(), QFileInfo(m_store->ListFile()).fileName());
     if (problem == ProfileStore::NameProblem::None)
         return {};
     const QString key = ProfileStore::NameProblemKey(problem);

@@ -89,7 +89,7 @@ QString ProfileStore::ProfileFile(const QString& name) const
 
 QString ProfileStore::UsableProfileFile(const QString& name) const
 {
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u".."_s))
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u".."_s) || IsListFileName(name))
         throw Error(u"Not a usable profile name: "_s + name);
     return ProfileFile(name);
 }
@@ -123,7 +123,13 @@ int ProfileStore::Delete(const QString& name, QStringList& list, int index) cons
     return 0;
 }
 
-ProfileStore::NameProblem ProfileStore::CheckName(const QString& name, const QStringList& existing)
+bool ProfileStore::IsListFileName(const QString& name) const
+{
+    return QString(name + kProfileSuffix).compare(m_listFileName, Qt::CaseInsensitive) == 0;
+}
+
+ProfileStore::NameProblem ProfileStore::CheckName(
+    const QString& name, const QStringList& existing, const QString& listFileName)
 {
     if (name.trimmed().isEmpty())
         return NameProblem::Empty;
@@ -135,6 +141,9 @@ ProfileStore::NameProblem ProfileStore::CheckName(const QString& name, const QSt
         return NameProblem::TooLong;
     if (existing.contains(name, Qt::CaseInsensitive))
         return NameProblem::AlreadyInList;
+    if (!listFileName.isEmpty()
+        && QString(name + kProfileSuffix).compare(listFileName, Qt::CaseInsensitive) == 0)
+        return NameProblem::ListFile;
     return NameProblem::None;
 }
 
@@ -158,6 +167,8 @@ QString ProfileStore::NameProblemText(NameProblem problem)
         return u"This name is too long to serve as a file name; please choose a shorter one."_s;
     case NameProblem::AlreadyInList:
         return u"A profile with this name already exists."_s;
+    case NameProblem::ListFile:
+        return u"This name is taken by the file that lists the profiles; please choose another one."_s;
     }
     return {};
 }
@@ -177,6 +188,8 @@ QString ProfileStore::NameProblemKey(NameProblem problem)
         return u"NameTooLong"_s;
     case NameProblem::AlreadyInList:
         return u"NameExists"_s;
+    case NameProblem::ListFile:
+        return u"NameListFile"_s;
     }
     return {};
 }

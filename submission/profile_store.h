@@ -23,8 +23,9 @@ public:
     // Data folder + folder + name + ".vlm"; the name is used as it is.
     QString ProfileFile(const QString& name) const;
     // The same, but refuses (velmora::Error) a name that would lead out of the
-    // folder (a path separator or ".."), which a hand-edited list file could
-    // bring in. Every read, write and delete of a profile file goes through it.
+    // folder (a path separator or "..") or whose file would be the list file,
+    // which a hand-edited list file could bring in. Every read, write and
+    // delete of a profile file goes through it.
     QString UsableProfileFile(const QString& name) const;
 
     // The names of the list file in file order; a missing file gives none.
@@ -46,9 +47,14 @@ public:
     // "..", a control character or any of <>:"/\|?*, end in a blank or a dot,
     // be a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or
     // without an extension) or be longer than MaxNameBytes() in UTF-8; nor may
-    // the list already hold it (letter case ignored, as on Windows).
-    enum class NameProblem { None, Empty, InvalidCharacters, ReservedName, TooLong, AlreadyInList };
-    static NameProblem CheckName(const QString& name, const QStringList& existing);
+    // the list already hold it (letter case ignored, as on Windows), nor may
+    // its file be `listFileName` (letter case ignored too: the folder may be
+    // copied to a system whose file names ignore it).
+    enum class NameProblem { None, Empty, InvalidCharacters, ReservedName, TooLong, AlreadyInList, ListFile };
+    static NameProblem CheckName(
+        const QString& name, const QStringList& existing, const QString& listFileName = {});
+    // True when the profile file of `name` would be this store's list file.
+    bool IsListFileName(const QString& name) const;
     // The English text shown for a refused name, and the catalogue key a
     // program may translate it under ("NameEmpty", "NameInvalid", ...).
     static QString NameProblemText(NameProblem problem);

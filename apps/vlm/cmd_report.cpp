@@ -53,7 +53,7 @@ int Run(const QStringList& args)
 
     // The name becomes part of a path: only a name the program itself could
     // have created is accepted.
-    if (ProfileStore::CheckName(profile, {}) != ProfileStore::NameProblem::None) {
+    if (ProfileStore::CheckName(profile, {}, suite->profileListName) != ProfileStore::NameProblem::None) {
         vlm::Err(u"invalid profile name: "_s + PrintableText(profile) + u'\n');
         return vlm::Failed;
     }

@@ -73,6 +73,9 @@ TEST_F(ProfileRowTest, AddingChoosesTheExactNameWithoutAChoiceSignal)
     // A name the list holds in another case is refused.
     EXPECT_FALSE(m_row.NameRefusal(u"tool 2"_s).isEmpty());
     EXPECT_EQ(m_row.NameRefusal(u"Tool 3"_s), QString());
+    // The product whose file would be the list file.
+    EXPECT_EQ(
+        m_row.NameRefusal(u"LIST"_s), ProfileStore::NameProblemText(ProfileStore::NameProblem::ListFile));
 }
 
 TEST_F(ProfileRowTest, AListThatCannotBeWrittenLeavesTheRowAsItWas)

@@ -88,7 +88,8 @@ TEST_F(ProfileStoreTest, DeleteRemovesFileAndEntryOrGivesTheSystemCode)
 TEST_F(ProfileStoreTest, NamesFromTheListNeverLeadOutOfTheFolder)
 {
     m_data.write(u"outside.vlm"_s, "keep");
-    for (const QString& name : { u"../outside"_s, u"..\\outside"_s, u"sub/name"_s }) {
+    // A hand-edited list may also name the list file itself.
+    for (const QString& name : { u"../outside"_s, u"..\\outside"_s, u"sub/name"_s, u"List"_s }) {
         SCOPED_TRACE(qPrintable(name));
         EXPECT_THROW(m_feeds.UsableProfileFile(name), Error);
         QStringList list = { name };
@@ -135,10 +136,15 @@ TEST(ProfileNameTest, RefusedAndAcceptedNames)
         { QString(max / 2 + 1, u'ș'), Problem::TooLong }, // fewer characters than max, more bytes
         { u"my site"_s, Problem::AlreadyInList },
         { u"SHOP"_s, Problem::AlreadyInList },
+        // The list file's own name, in any case.
+        { u"profiles"_s, Problem::ListFile },
+        { u"Profiles"_s, Problem::ListFile },
+        { u"profiles 2"_s, Problem::None },
+        { u"list"_s, Problem::None },
     };
     for (const auto& [name, expected] : cases) {
         SCOPED_TRACE(qPrintable(name.left(20)));
-        EXPECT_EQ(ProfileStore::CheckName(name, existing), expected);
+        EXPECT_EQ(ProfileStore::CheckName(name, existing, u"profiles.vlm"_s), expected);
         const bool none = expected == Problem::None;
         EXPECT_EQ(ProfileStore::NameProblemText(expected).isEmpty(), none);
         EXPECT_EQ(ProfileStore::NameProblemKey(expected).isEmpty(), none);
