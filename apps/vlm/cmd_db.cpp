@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +17,10 @@
 #include "submission/directory_table.h"
 #include "submission/target_states.h"
 #include "vlm_command.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -162,6 +167,25 @@ int CheckTargets(QStringList args)
     return vlm::Ok;
 }
 
+// Whether two paths name one file: through links of either kind, and by
+// whatever name the system resolves.
+bool SameFile(const QString& a, const QString& b)
+{
+#ifdef Q_OS_UNIX
+    struct stat x
+    {
+    };
+    struct stat y
+    {
+    };
+    if (::stat(QFile::encodeName(a).constData(), &x) == 0
+        && ::stat(QFile::encodeName(b).constData(), &y) == 0)
+        return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+#endif
+    const QString canonical = QFileInfo(b).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(a).canonicalFilePath();
+}
+
 int Export(const QStringList& args)
 {
     // export --format FORMAT FILE OUT
@@ -173,6 +197,11 @@ int Export(const QStringList& args)
     }
     if (!QFileInfo::exists(args[3])) {
         vlm::Err(QStringLiteral("%1 does not exist\n").arg(velmora::PrintableText(args[3])));
+        return vlm::Failed;
+    }
+    if (SameFile(args[3], args[4])) {
+        vlm::Err(QStringLiteral("%1 is the database itself; exporting over it would destroy it\n")
+                     .arg(velmora::PrintableText(args[4])));
         return vlm::Failed;
     }
     DirectoryTable table;

@@ -1,10 +1,12 @@
 // Tests of vlm db: check, dump and export of a directory database, as a process.
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/atomic_save.h"
 #include "support/print_qstring.h"
@@ -141,4 +143,25 @@ TEST(VlmDb, CheckTargetsPrintsEveryRowInTableOrderAndKeepsTheStatesBesideTheTabl
 
     EXPECT_EQ(test::RunVlm({ u"db"_s, u"check-targets"_s }).code, 2);
     EXPECT_EQ(test::RunVlm({ u"db"_s, u"check-targets"_s, dir.filePath(u"none.csv"_s) }).code, 1);
+}
+
+TEST(VlmDb, ExportRefusesToWriteOverItsOwnInput)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(u"db.csv"_s);
+    const QByteArray table = ReadWholeFile(kFixtures + u"small.csv"_s);
+    AtomicSave(db, table);
+    ASSERT_TRUE(QFile::link(db, dir.filePath(u"link.csv"_s)));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(db).constData(), QFile::encodeName(dir.filePath(u"hard.csv"_s)).constData()),
+        0);
+    QDir().mkpath(dir.filePath(u"sub"_s));
+    for (const QString& out :
+        { db, dir.filePath(u"link.csv"_s), dir.filePath(u"hard.csv"_s), dir.filePath(u"sub/../db.csv"_s) }) {
+        const test::ProcessRun run
+            = test::RunVlm({ u"db"_s, u"export"_s, u"--format"_s, u"html"_s, db, out });
+        EXPECT_EQ(run.code, 1) << qPrintable(out);
+        EXPECT_TRUE(run.err.contains(u"is the database itself"_s)) << qPrintable(run.err);
+        EXPECT_EQ(ReadWholeFile(db), table) << qPrintable(out);
+    }
 }
