@@ -6,6 +6,7 @@
 
 #include "common/atomic_save.h"
 #include "common/error.h"
+#include "common/streamed_save.h"
 #include "common/text_encoding.h"
 #include "submission/directory_table.h"
 
@@ -72,10 +73,13 @@ QString Escape(QStringView text, bool quote, bool xml)
             code = QChar::surrogateToUcs4(ch, text[++i]);
         else if (ch.isSurrogate())
             code = 0xFFFD;
-        if (xml && code < 0x20)
-            code = 0xFFFD; // XML 1.0 has no way to hold other control characters
-        if (code < 0x80 || (code <= 0xFFFF && FitsWindows1252(QStringView(&ch, 1))))
-            out += ch;
+        // XML 1.0 has no way to hold other control characters, nor U+FFFE
+        // and U+FFFF, not even as references.
+        if (xml && (code < 0x20 || code == 0xFFFE || code == 0xFFFF))
+            code = 0xFFFD;
+        const QChar kept(char16_t(code <= 0xFFFF ? code : 0));
+        if (code < 0x80 || (code <= 0xFFFF && FitsWindows1252(QStringView(&kept, 1))))
+            out += kept;
         else
             out += QStringLiteral("&#%1;").arg(quint32(code));
     }
@@ -192,20 +196,45 @@ std::optional<ExportFormat> ExportFormatFromName(const QString& name)
 
 QString XmlName(const QString& caption)
 {
-    QString name = caption;
-    for (QChar& ch : name)
-        if (!IsNameChar(ch))
-            ch = u'_';
+    QString name;
+    name.reserve(caption.size());
+    for (const QChar ch : caption) {
+        // The name stands in a Windows-1252 file as it is, so a letter the
+        // code page lacks gives its base letter ("ă" gives "a") or "_".
+        QChar kept = ch;
+        if (!FitsWindows1252(QStringView(&kept, 1))) {
+            const QString parts = ch.decomposition();
+            kept = parts.isEmpty() ? QChar(u'_') : parts.front();
+        }
+        if (!IsNameChar(kept) || !FitsWindows1252(QStringView(&kept, 1)))
+            kept = u'_';
+        name += kept;
+    }
     if (name.isEmpty() || !IsNameStart(name.front()))
         name.prepend(u'_');
     return name;
 }
 
-QByteArray TableToHtml(const DirectoryTable& table, const ExportStyle& style)
+namespace {
+
+// Each line goes out in Windows-1252 with its line end as soon as it is made,
+// so a large table is never held as a whole document.
+struct LineSink
+{
+    const ChunkWriter& write;
+    LineSink& operator<<(const QString& line)
+    {
+        write(ToWindows1252(line));
+        write("\r\n");
+        return *this;
+    }
+};
+
+void WriteHtml(const DirectoryTable& table, const ExportStyle& style, const ChunkWriter& write)
 {
     CheckColumns(table, style);
     const auto text = [](QStringView t) { return Escape(t, false, false); };
-    QStringList lines;
+    LineSink lines { write };
     lines << QStringLiteral("<html><head><title>Grid to HTML Export</title>")
           << QStringLiteral("<style type=text/css>");
     const ExportFont& cell = style.cellFont;
@@ -251,11 +280,9 @@ QByteArray TableToHtml(const DirectoryTable& table, const ExportStyle& style)
         lines << row + QLatin1String("</tr>");
     }
     lines << QStringLiteral("</table>") << QStringLiteral("</body></html>");
-    lines << QString(); // the last line ends too
-    return ToWindows1252(lines.join(QLatin1String("\r\n")));
 }
 
-QByteArray TableToXml(const DirectoryTable& table, const ExportStyle& style)
+void WriteXml(const DirectoryTable& table, const ExportStyle& style, const ChunkWriter& write)
 {
     CheckColumns(table, style);
     const auto attribute = [](QStringView t) { return Escape(t, true, true); };
@@ -269,7 +296,7 @@ QByteArray TableToXml(const DirectoryTable& table, const ExportStyle& style)
         names << name;
     }
 
-    QStringList lines;
+    LineSink lines { write };
     lines << QStringLiteral(R"(<?xml version="1.0" encoding="windows-1252" standalone="no"?>)")
           << QStringLiteral(R"(<DATAPACKET Version="1.0">)") << QStringLiteral("  <METADATA>")
           << QStringLiteral("    <FIELDS>");
@@ -289,8 +316,25 @@ QByteArray TableToXml(const DirectoryTable& table, const ExportStyle& style)
         lines << row + QLatin1String("/>");
     }
     lines << QStringLiteral("  </ROWDATA>") << QStringLiteral("</DATAPACKET>");
-    lines << QString(); // the last line ends too
-    return ToWindows1252(lines.join(QLatin1String("\r\n")));
+}
+
+QByteArray Collect(const std::function<void(const ChunkWriter&)>& produce)
+{
+    QByteArray out;
+    produce([&out](QByteArrayView piece) { out.append(piece); });
+    return out;
+}
+
+} // namespace
+
+QByteArray TableToHtml(const DirectoryTable& table, const ExportStyle& style)
+{
+    return Collect([&](const ChunkWriter& write) { WriteHtml(table, style, write); });
+}
+
+QByteArray TableToXml(const DirectoryTable& table, const ExportStyle& style)
+{
+    return Collect([&](const ChunkWriter& write) { WriteXml(table, style, write); });
 }
 
 QByteArray TableToCsv(const DirectoryTable& table)
@@ -301,19 +345,20 @@ QByteArray TableToCsv(const DirectoryTable& table)
 void ExportTable(
     const DirectoryTable& table, ExportFormat format, const QString& path, const ExportStyle& style)
 {
-    QByteArray bytes;
+    const QString failure = QStringLiteral("Unable to write the export %1").arg(path);
     switch (format) {
     case ExportFormat::Html:
-        bytes = TableToHtml(table, style);
-        break;
+        AtomicSaveStreamed(
+            path, [&](const ChunkWriter& write) { WriteHtml(table, style, write); }, failure);
+        return;
     case ExportFormat::Xml:
-        bytes = TableToXml(table, style);
-        break;
+        AtomicSaveStreamed(
+            path, [&](const ChunkWriter& write) { WriteXml(table, style, write); }, failure);
+        return;
     case ExportFormat::Csv:
-        bytes = TableToCsv(table);
-        break;
+        AtomicSave(path, TableToCsv(table), failure);
+        return;
     }
-    AtomicSave(path, bytes, QStringLiteral("Unable to write the export %1").arg(path));
 }
 
 } // namespace velmora

@@ -69,9 +69,10 @@ QByteArray TableToCsv(const DirectoryTable& table);
 void ExportTable(
     const DirectoryTable& table, ExportFormat format, const QString& path, const ExportStyle& style);
 
-// A caption as an XML name: characters a name cannot hold become "_", and a
-// name that cannot start as it does gets "_" in front ("Submit Form" gives
-// "Submit_Form").
+// A caption as an XML name: a letter Windows-1252 lacks gives its base
+// letter ("Limbă" gives "Limba"), other characters a name cannot hold
+// become "_", and a name that cannot start as it does gets "_" in front
+// ("Submit Form" gives "Submit_Form").
 QString XmlName(const QString& caption);
 
 } // namespace velmora

@@ -118,6 +118,44 @@ TEST(DatabaseExport, XmlReadsBackWithEveryValueAndValidNames)
     EXPECT_EQ(row.value(u"Submit_Form"_s), QString());
 }
 
+TEST(DatabaseExport, XmlHoldsOnlyWhatXmlAllowsAndNamesFitTheCodePage)
+{
+    DirectoryTable table;
+    table.Open(QString());
+    table.Append();
+    table.SetField(0, DirectoryTable::Title, u"A\u0001B\u001F"_s);
+    table.SetField(0, DirectoryTable::Url, u"x\uFFFEy\uFFFF"_s);
+    table.SetField(0, DirectoryTable::SubmitForm, QChar(0xD800) + u" lone"_s);
+    ExportStyle style = DefaultExportStyle();
+    style.columns[4].caption = u"Limbă"_s; // a translated catalogue
+    style.columns[5].caption = u"Тип"_s;
+
+    // Written through the streamed save, as the window and vlm write it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"DB.xml"_s);
+    ExportTable(table, ExportFormat::Xml, path, style);
+    const QByteArray xml = ReadWholeFile(path);
+    EXPECT_EQ(xml, TableToXml(table, style));
+    QXmlStreamReader reader(xml);
+    QStringList fieldNames;
+    QXmlStreamAttributes row;
+    while (!reader.atEnd()) {
+        if (!reader.readNext() || !reader.isStartElement())
+            continue;
+        if (reader.name() == u"FIELD")
+            fieldNames << reader.attributes().value(u"ATTRNAME"_s).toString();
+        if (reader.name() == u"ROW")
+            row = reader.attributes();
+    }
+    ASSERT_FALSE(reader.hasError()) << qPrintable(reader.errorString()) << "\n" << xml.constData();
+    EXPECT_EQ(fieldNames.value(4), u"Limba"_s);
+    EXPECT_EQ(fieldNames.value(5), u"___"_s);
+    EXPECT_EQ(row.value(u"TITLE"_s), u"A\uFFFDB\uFFFD"_s);
+    EXPECT_EQ(row.value(u"URL"_s), u"x\uFFFDy\uFFFD"_s);
+    EXPECT_EQ(row.value(u"Submit_Form"_s), u"\uFFFD lone"_s);
+    EXPECT_EQ(xml.count('?'), 2) << "only the declaration's: nothing is written as a question mark";
+}
+
 TEST(DatabaseExport, AFailedExportLeavesTheEarlierFile)
 {
     QTemporaryDir dir;
