@@ -774,7 +774,13 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
                 ": the key \"%1\" cannot be stored in an INI file (a key may not start with \"[\" "
                 "or \";\", nor hold \"=\" or a line break)")
                   .arg(key));
-    d->record({ Change::Write, TrimBlanks(OneLine(section)).toString(), k, OneLine(value) });
+    // A section name with a line break would be stored under another name.
+    if (section.contains(u'\r') || section.contains(u'\n'))
+        throw Error(d->writeFailure()
+            + QStringLiteral(": the section \"%1\" cannot be stored in an INI file (a section name may not "
+                             "hold a line break)")
+                  .arg(section));
+    d->record({ Change::Write, TrimBlanks(section).toString(), k, OneLine(value) });
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value)

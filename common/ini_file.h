@@ -16,10 +16,10 @@ namespace velmora {
 // enclosing quotes; a missing file, section or key gives the default.
 // Files with a UTF-16LE mark stay UTF-16LE (a UTF-8 or UTF-16BE mark is
 // honoured and kept the same way); others are Windows-1252, and a value that
-// does not fit moves the file to UTF-16LE rather than lose it. Values and
-// section names are written on one line: a line break becomes a blank. A key
-// that could not be read back (starting with "[" or ";", holding "=" or a
-// line break) is refused. A write changes only the lines it is asked to:
+// does not fit moves the file to UTF-16LE rather than lose it. Values are
+// written on one line: a line break becomes a blank. A key that could not be
+// read back (starting with "[" or ";", holding "=" or a line break) is
+// refused, as is a section name with a line break. A write changes only the lines it is asked to:
 // every other line keeps its bytes and its line end.
 //
 // The object reads the file when it is constructed (nothing stays open). A
@@ -44,7 +44,9 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+    // Real files (profiles, catalogues, settings) hold kilobytes; every line
+    // costs a hundred bytes or so of memory, so a larger file is refused.
+    static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 
     const QString& path() const;
     bool exists() const; // the file existed when read (or has been written)

@@ -185,8 +185,7 @@ TEST_F(IniTest, WriteRules)
             [](IniFile& f) { f.WriteString(u"S"_s, u"B"_s, u"2"_s); },
             "; note\r\n[S] ; c\r\n  junk line\r\n;A=0\r\nA = 1\r\nB=2\r\n" },
         { "line breaks never reach the file", {},
-            [](IniFile& f) { f.WriteString(u"S\nT"_s, u"K"_s, u"a\nb\r\nc\rd"_s); },
-            "[S T]\r\nK=a b c d\r\n" },
+            [](IniFile& f) { f.WriteString(u"S"_s, u"K"_s, u"a\nb\r\nc\rd"_s); }, "[S]\r\nK=a b c d\r\n" },
         { "untouched lines keep their bytes and line ends", "\xEF\xBB\xBF[S]\nA=\xFF\xC3(\rB=1\n",
             [](IniFile& f) {
                 f.WriteString(u"S"_s, u"B"_s, u"2"_s);
@@ -503,7 +502,7 @@ TEST_F(IniTest, AFileThatCannotBeReadIsNeverReplaced)
     }
     const Case cases[] = {
         { "a folder", folder, u"it is a folder"_s },
-        { "larger than the limit", huge, u"it is larger than 64 MB"_s },
+        { "larger than the limit", huge, u"it is larger than 4 MB"_s },
     };
     for (const Case& c : cases) {
         const QFileInfo old(c.path);
@@ -548,6 +547,12 @@ TEST_F(IniTest, KeysThatCouldNotBeReadBackAreRefused)
                 << qPrintable(e.message());
         }
         EXPECT_EQ(ReadWholeFile(path), before) << qPrintable(key);
+    }
+    // Nor may a section name break its line: it would never be found again.
+    for (const QString& section : { u"a\nb"_s, u"a\r\nb"_s }) {
+        IniFile ini(path);
+        EXPECT_THROW(ini.WriteString(section, u"K"_s, u"x"_s), Error) << qPrintable(section);
+        EXPECT_EQ(ReadWholeFile(path), before) << qPrintable(section);
     }
     // Characters that are harmless inside a key stay allowed.
     IniWriteString(path, u"S"_s, u"a[b];c"_s, u"1"_s);

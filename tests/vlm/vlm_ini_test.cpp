@@ -28,6 +28,12 @@ TEST(VlmIni, GetSetAndExitCodes)
     EXPECT_EQ(RunVlm({ u"ini"_s, u"get"_s, file, u"Sec"_s }).code, 2);
     EXPECT_EQ(RunVlm({ u"ini"_s, u"set"_s, file, u"Sec"_s, u"Key"_s }).code, 2);
     EXPECT_EQ(RunVlm({ u"ini"_s, u"set"_s, file + u"/under/a.ini"_s, u"S"_s, u"K"_s, u"V"_s }).code, 1);
+    // A section name that would break its line is refused, as such keys are.
+    const QByteArray before = ReadWholeFile(file);
+    const ProcessRun broken = RunVlm({ u"ini"_s, u"set"_s, file, u"a\nb"_s, u"K"_s, u"V"_s });
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_TRUE(broken.err.contains(u"cannot be stored"_s)) << qPrintable(broken.err);
+    EXPECT_EQ(ReadWholeFile(file), before);
 }
 
 namespace {
