@@ -89,7 +89,8 @@ QByteArray HashFile(QFile& file)
 
 } // namespace
 
-void VerifyMinisign(const QString& filePath, const QByteArray& signature, const QString& publicKey)
+void VerifyMinisign(
+    const QString& filePath, const QByteArray& signature, const QString& publicKey, qint64 oldStyleLimit)
 {
     InitSodium();
     const PublicKey key = ReadPublicKey(publicKey);
@@ -120,6 +121,11 @@ void VerifyMinisign(const QString& filePath, const QByteArray& signature, const 
         good = Verify(
             fileSignature, reinterpret_cast<const unsigned char*>(hash.constData()), hash.size(), key.key);
     } else {
+        if (file.size() > oldStyleLimit)
+            throw Error(QStringLiteral("%1 is larger than %2 bytes, the most an old-style signature is "
+                                       "accepted for; it must be signed prehashed")
+                            .arg(filePath)
+                            .arg(oldStyleLimit));
         const QByteArray whole = file.readAll();
         good = Verify(
             fileSignature, reinterpret_cast<const unsigned char*>(whole.constData()), whole.size(), key.key);
@@ -135,14 +141,15 @@ void VerifyMinisign(const QString& filePath, const QByteArray& signature, const 
         throw Error(QStringLiteral("The trusted comment of the signature has been altered"));
 }
 
-void VerifyMinisignFile(const QString& filePath, const QString& signaturePath, const QString& publicKey)
+void VerifyMinisignFile(
+    const QString& filePath, const QString& signaturePath, const QString& publicKey, qint64 oldStyleLimit)
 {
     QFile file(signaturePath);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("The signature %1 is missing").arg(signaturePath));
     if (file.size() > kMaxSignatureFile)
         throw Error(QStringLiteral("The signature file is not in minisign format"));
-    VerifyMinisign(filePath, file.readAll(), publicKey);
+    VerifyMinisign(filePath, file.readAll(), publicKey, oldStyleLimit);
 }
 
 QString InstallerPublicKey()

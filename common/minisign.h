@@ -11,10 +11,16 @@ namespace velmora {
 // file; an "untrusted comment:" line before it is allowed). Both the file's
 // signature (plain or prehashed) and the signature of the trusted comment
 // must hold. Throws velmora::Error saying what does not match.
-void VerifyMinisignFile(const QString& filePath, const QString& signaturePath, const QString& publicKey);
+// An old-style (not prehashed) signature covers the whole file at once, so it
+// is accepted only for a file of at most `oldStyleLimit` bytes; larger
+// files are signed prehashed.
+inline constexpr qint64 kMaxOldStyleSignedBytes = 16 * 1024 * 1024;
+void VerifyMinisignFile(const QString& filePath, const QString& signaturePath, const QString& publicKey,
+    qint64 oldStyleLimit = kMaxOldStyleSignedBytes);
 
 // The same on a signature held in memory.
-void VerifyMinisign(const QString& filePath, const QByteArray& signature, const QString& publicKey);
+void VerifyMinisign(const QString& filePath, const QByteArray& signature, const QString& publicKey,
+    qint64 oldStyleLimit = kMaxOldStyleSignedBytes);
 
 // The public key that signs the suite's installers: endpoints.ini of the
 // program folder or the shipped one, never the user's file, so that a file

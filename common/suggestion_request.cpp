@@ -7,6 +7,7 @@
 
 #include "endpoints.h"
 #include "error.h"
+#include "guarded.h"
 #include "http_client.h"
 
 namespace velmora {
@@ -56,8 +57,23 @@ bool SendSuggestion(
         return false;
     HttpClient client;
     QString saved;
+    // The answer is a word; one that runs on is no answer, and is not read
+    // to its end.
+    bool tooLarge = false;
+    const auto watch = [&](const DownloadProgress& p) {
+        if (p.done > kMaxSuggestionAnswerBytes || p.total > kMaxSuggestionAnswerBytes) {
+            tooLarge = true;
+            return false;
+        }
+        return progress ? progress(p) : true;
+    };
     const HttpResponse response = client.download(
-        SuggestionRequestUrl(suggestion), scratch.path(), progress, &saved, QStringLiteral("answer"));
+        SuggestionRequestUrl(suggestion), scratch.path(), watch, &saved, QStringLiteral("answer"));
+    if (tooLarge) {
+        LogError(QStringLiteral("The answer to the suggestion is larger than %1 bytes; it was not read")
+                     .arg(kMaxSuggestionAnswerBytes));
+        return false;
+    }
     if (!response.ok || saved.isEmpty())
         return false;
     QFile answer(saved);

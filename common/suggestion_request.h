@@ -32,8 +32,10 @@ QString SuggestionRequestUrl(const Suggestion& suggestion);
 // begins with "ok" exactly (after a byte-order mark, which a browser hides).
 bool SuggestionAccepted(long status, const QByteArray& body);
 struct DownloadProgress;
-// Sends the request (a plain GET) and reads the answer; any failure is false.
-// `progress` follows the transfer (return false to cancel).
+// Sends the request (a plain GET) and reads the answer; any failure is false,
+// as is an answer longer than kMaxSuggestionAnswerBytes, which is abandoned
+// as it arrives. `progress` follows the transfer (return false to cancel).
+inline constexpr qint64 kMaxSuggestionAnswerBytes = 64 * 1024;
 bool SendSuggestion(
     const Suggestion& suggestion, const std::function<bool(const DownloadProgress&)>& progress = {});
 

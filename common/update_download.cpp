@@ -28,8 +28,15 @@ QString Fetch(HttpClient& client, const QString& url, const QString& folder, con
     };
     QString saved;
     const HttpResponse response = client.download(url, folder, watch, &saved, fileName);
-    if (tooLarge)
+    // Progress arrives late on a busy machine: a transfer may end whole before
+    // the cap is seen, so the file's own size is checked as well.
+    if (!saved.isEmpty() && limit > 0 && QFileInfo(saved).size() > limit)
+        tooLarge = true;
+    if (tooLarge) {
+        if (!saved.isEmpty())
+            QFile::remove(saved);
         throw Error(QStringLiteral("%1 is larger than %2 bytes").arg(url).arg(limit));
+    }
     if (!response.ok)
         throw Error(QStringLiteral("%1 could not be downloaded: %2").arg(url, response.error));
     if (response.status != 200 || saved.isEmpty())
@@ -56,11 +63,11 @@ UpdateDescription DownloadUpdateDescription(const QString& downloadsFolder, cons
 }
 
 QString DownloadVerifiedInstaller(const QString& url, const QString& fileName, const QString& downloadsFolder,
-    const QString& publicKey, const ProgressCallback& progress)
+    const QString& publicKey, const ProgressCallback& progress, qint64 maxBytes)
 {
     HttpClient client;
     const QString installer
-        = Fetch(client, url, downloadsFolder, progress, fileName.isEmpty() ? QString() : fileName);
+        = Fetch(client, url, downloadsFolder, progress, fileName.isEmpty() ? QString() : fileName, maxBytes);
     try {
         const QString name = QFileInfo(installer).fileName() + QStringLiteral(".minisig");
         const QString signature

@@ -25,8 +25,10 @@ UpdateDescription DownloadUpdateDescription(
 // component of `fileName`, and its signature from `url` + ".minisig", and
 // checks it against `publicKey`. Returns the installer's path when the
 // signature holds; otherwise removes the download and throws velmora::Error,
-// so nothing unchecked is left to start.
+// so nothing unchecked is left to start. An installer larger than `maxBytes`
+// is abandoned as it arrives.
+inline constexpr qint64 kMaxInstallerBytes = 512 * 1024 * 1024;
 QString DownloadVerifiedInstaller(const QString& url, const QString& fileName, const QString& downloadsFolder,
-    const QString& publicKey, const ProgressCallback& progress = {});
+    const QString& publicKey, const ProgressCallback& progress = {}, qint64 maxBytes = kMaxInstallerBytes);
 
 } // namespace velmora

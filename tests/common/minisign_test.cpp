@@ -116,6 +116,56 @@ TEST_F(MinisignTest, GoodSignaturesHoldAndEveryFaultIsNamed)
     }
 }
 
+TEST_F(MinisignTest, AnOldStyleSignatureIsRefusedForALargeFile)
+{
+    // The file itself (200 KB) is over a small limit: an old-style signature
+    // would need it whole in memory, a prehashed one reads it in blocks.
+    const qint64 limit = 100000;
+    const QString legacy = path(u"legacy.bin"_s);
+    AtomicSave(legacy, ReadWholeFile(m_file));
+    sign(legacy, u"k"_s, true);
+    sign(m_file);
+    try {
+        VerifyMinisignFile(legacy, legacy + u".minisig"_s, m_key, limit);
+        ADD_FAILURE() << "an old-style signature of a large file was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(u"old-style"_s)) << qPrintable(e.message());
+    }
+    EXPECT_NO_THROW(VerifyMinisignFile(m_file, m_file + u".minisig"_s, m_key, limit));
+    EXPECT_NO_THROW(VerifyMinisignFile(legacy, legacy + u".minisig"_s, m_key)) << "under the shipped limit";
+}
+
+TEST_F(MinisignTest, AnInstallerLargerThanTheCapIsAbandoned)
+{
+    test::TestServer server;
+    server.server().set_mount_point("/files", m_dir.path().toStdString());
+    // The same installer without a length, so only the bytes tell.
+    const std::string body = ReadWholeFile(m_file).toStdString();
+    server.server().Get("/stream/setup.bin", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+                if (offset >= body.size())
+                    return sink.done(), true;
+                return sink.write(body.data() + offset, std::min<size_t>(4096, body.size() - offset));
+            });
+    });
+    server.start();
+    sign(m_file);
+    QTemporaryDir downloads;
+    for (const QString& address : { server.url(u"/files/setup.bin"_s), server.url(u"/stream/setup.bin"_s) }) {
+        try {
+            DownloadVerifiedInstaller(address, u"setup.exe"_s, downloads.path(), m_key, {}, 100000);
+            ADD_FAILURE() << "an installer over the cap was kept: " << qPrintable(address);
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(u"larger than 100000 bytes"_s)) << qPrintable(e.message());
+        }
+        EXPECT_FALSE(QFile::exists(downloads.filePath(u"setup.exe"_s))) << qPrintable(address);
+    }
+    EXPECT_FALSE(
+        DownloadVerifiedInstaller(server.url(u"/files/setup.bin"_s), u"setup.exe"_s, downloads.path(), m_key)
+            .isEmpty());
+}
+
 TEST_F(MinisignTest, InstallerIsKeptOnlyWhenItsSignatureHolds)
 {
     test::TestServer server;

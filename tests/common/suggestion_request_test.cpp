@@ -1,4 +1,5 @@
 // Tests of the suggestion request and of how its answer is read, against a local server.
+#include <atomic>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -88,5 +89,36 @@ TEST(SuggestionRequest, OnlyOkAtTheStartIsSuccess)
     }
     server.stop();
     EXPECT_FALSE(SendSuggestion(s)); // nobody answers
+    ClearEndpointOverrides();
+}
+
+TEST(SuggestionRequest, AnAnswerThatRunsOnIsAbandonedAtItsCap)
+{
+    // "ok" followed by 2 GiB: the answer is given up once past the cap,
+    // without a length as with one.
+    test::TestServer server;
+    std::atomic<size_t> sent { 0 };
+    const auto endless = [&sent](size_t offset, httplib::DataSink& sink) {
+        if (offset >= (size_t(2) << 30))
+            return sink.done(), true;
+        const std::string block
+            = offset == 0 ? "ok" + std::string(64 * 1024, ' ') : std::string(64 * 1024, ' ');
+        sent = offset + block.size();
+        return sink.write(block.data(), block.size());
+    };
+    server.server().Get("/chunked/suggest/add.php", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", endless);
+    });
+    server.server().Get("/sized/suggest/add.php", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(size_t(2) << 30, "text/plain",
+            [endless](size_t offset, size_t, httplib::DataSink& sink) { return endless(offset, sink); });
+    });
+    server.start();
+    for (const char* prefix : { "/chunked", "/sized" }) {
+        sent = 0;
+        OverrideEndpoint(QLatin1String(endpoint::SuggestServer), server.url(QLatin1String(prefix)));
+        EXPECT_FALSE(SendSuggestion({})) << prefix;
+        EXPECT_LT(sent.load(), size_t(64) << 20) << prefix << ": read on past the cap";
+    }
     ClearEndpointOverrides();
 }
