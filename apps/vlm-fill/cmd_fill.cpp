@@ -61,23 +61,48 @@ FillProfile ProfileFromJson(const FillPlan& plan, const QJsonObject& json)
     return profile;
 }
 
-bool LoadPage(QWebEnginePage& page, const QUrl& url, QString& error)
+QString RendererEnd(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return u"it exited with code %1"_s.arg(exitCode);
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return u"it failed with code %1"_s.arg(exitCode);
+    case QWebEnginePage::CrashedTerminationStatus:
+        return u"it crashed"_s;
+    case QWebEnginePage::KilledTerminationStatus:
+        return u"it was killed"_s;
+    }
+    return u"code %1"_s.arg(exitCode);
+}
+
+// The load shares the fill's time-out; a renderer that ends never finishes
+// the load, so that is waited for too.
+bool LoadPage(QWebEnginePage& page, const QUrl& url, int timeoutMs, QString& error)
 {
     QEventLoop loop;
     bool finished = false, ok = false;
+    QString rendererEnd;
     QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool success) {
         finished = true;
         ok = success;
         loop.quit();
     });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop,
+        [&](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+            rendererEnd = RendererEnd(status, exitCode);
+            loop.quit();
+        });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     page.load(url);
     loop.exec();
-    if (!finished)
-        error = u"The page did not finish loading within 60 seconds."_s;
+    if (!rendererEnd.isEmpty())
+        error = u"The browser's renderer process ended while the page loaded (%1)."_s.arg(rendererEnd);
+    else if (!finished)
+        error = u"The page did not finish loading within %1 s."_s.arg(timeoutMs / 1000.0);
     else if (!ok)
         error = u"The page could not be loaded."_s;
-    return finished && ok;
+    return rendererEnd.isEmpty() && finished && ok;
 }
 
 int Run(const QStringList& args)
@@ -101,7 +126,8 @@ int Run(const QStringList& args)
         } else if (a == u"--timeout"_s && hasNext) {
             bool ok = false;
             const double seconds = args[++i].toDouble(&ok);
-            if (!ok || seconds <= 0 || seconds > 3600)
+            // Written so that "nan" fails it too.
+            if (!ok || !(seconds > 0 && seconds <= 3600))
                 return Usage(u"--timeout needs a number of seconds above 0 and at most 3600."_s);
             timeoutMs = int(seconds * 1000);
         } else if (a == u"--smart"_s) {
@@ -144,7 +170,7 @@ int Run(const QStringList& args)
     QWebEnginePage page;
     RestrictPage(&page);
     QString error;
-    if (!LoadPage(page, url, error)) {
+    if (!LoadPage(page, url, timeoutMs, error)) {
         vlm::Err(u"%1: %2\n"_s.arg(PrintableText(url.toString()), error));
         return vlm::Failed;
     }

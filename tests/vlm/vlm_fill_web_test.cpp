@@ -3,8 +3,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
+#include "support/test_server.h"
 #include "support/vlm_process.h"
 
 using namespace Qt::StringLiterals;
@@ -72,4 +76,48 @@ TEST(VlmFill, AHungPageIsGivenUpOnceWithTheCountUnknown)
     EXPECT_TRUE(trace.value(u"filled"_s).isNull());
     EXPECT_TRUE(run.err.contains(u"did not answer within 2 s"_s) && run.err.contains(u"unknown"_s))
         << qPrintable(run.err);
+}
+
+TEST(VlmFill, TheLoadKeepsToTheTimeOutAndARendererThatEndsIsNamed)
+{
+    QTemporaryDir dir;
+    const QString values = dir.filePath(u"values.json"_s);
+    QFile file(values);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"Project": "demo"})");
+    file.close();
+
+    // A page whose body never ends: the load never finishes.
+    velmora::test::TestServer server;
+    std::atomic<bool> stop { false };
+    server.server().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/html", [&](size_t offset, httplib::DataSink& sink) {
+            if (stop)
+                return false;
+            if (offset == 0) {
+                const std::string head = "<html><body><form><input name=title></form>";
+                return sink.write(head.data(), head.size());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return sink.write(" ", 1);
+        });
+    });
+    server.start();
+    const ProcessRun hung = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s, values, u"--timeout"_s,
+        u"3"_s, server.url(u"/endless"_s) });
+    stop = true;
+    EXPECT_EQ(hung.code, 1);
+    EXPECT_TRUE(hung.err.contains(u"did not finish loading within 3 s"_s)) << qPrintable(hung.err);
+
+    // A renderer that ends during the load.
+    const ProcessRun killed = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s, values,
+        u"--timeout"_s, u"30"_s, u"chrome://kill"_s });
+    EXPECT_EQ(killed.code, 1);
+    EXPECT_TRUE(killed.err.contains(u"renderer process ended"_s)) << qPrintable(killed.err);
+
+    for (const QString& bad : { u"nan"_s, u"-nan"_s, u"inf"_s, u"0"_s }) {
+        const ProcessRun run = Vlm({ u"fill"_s, u"--plan"_s, u"website"_s, u"--values"_s, values,
+            u"--timeout"_s, bad, server.url(u"/endless"_s) });
+        EXPECT_EQ(run.code, 2) << qPrintable(bad);
+    }
 }
