@@ -34,7 +34,8 @@ int PageRank(const QStringList& args)
         provider = *chosen;
         rest = rest.mid(2);
     }
-    if (rest.size() != 1)
+    // An option without its value is no address.
+    if (rest.size() != 1 || rest.at(0).startsWith(QLatin1String("--")))
         return Usage(kPageRankUsage);
     const QString& text = rest.at(0);
 

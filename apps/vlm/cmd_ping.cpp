@@ -96,6 +96,9 @@ int IndexNow(const QStringList& args)
             (arg == u"--key" ? key : arg == u"--host" ? host : keyLocation) = args[i];
         } else if (arg.startsWith(u"--")) {
             return Usage(kIndexNowUsage);
+        } else if (arg.trimmed().isEmpty()) {
+            vlm::Err(u"An empty address cannot be submitted.\n"_s);
+            return Usage(kIndexNowUsage);
         } else {
             urls.append(arg);
         }

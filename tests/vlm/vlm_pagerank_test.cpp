@@ -18,6 +18,7 @@ TEST(VlmPageRank, ChecksumAndUsage)
     EXPECT_EQ(sum.out, u"62838008031\n"_s);
     for (const QStringList& args : { QStringList { u"pagerank"_s }, { u"pagerank"_s, u"checksum"_s },
              { u"pagerank"_s, u"lookup"_s, u"--provider"_s, u"nosuch"_s, u"http://x.example/"_s },
+             { u"pagerank"_s, u"lookup"_s, u"--provider"_s }, // no value, and no address
              { u"probe"_s } }) {
         const test::ProcessRun run = test::RunVlm(args);
         EXPECT_EQ(run.code, 2) << qPrintable(args.join(u' '));

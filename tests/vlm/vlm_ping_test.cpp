@@ -80,7 +80,9 @@ TEST_F(VlmPing, IndexNowPostsTheAddresses)
 
     EXPECT_EQ(vlm({ u"indexnow"_s, u"--key"_s, u"bad key!"_s, u"--host"_s, u"h"_s, u"http://h/"_s }).code, 1);
     EXPECT_EQ(vlm({ u"indexnow"_s, u"--key"_s, u"abcdef-123456"_s, u"http://h/"_s }).code, 2);
-    EXPECT_EQ(m_requests.size(), 1u);
+    for (const QString& empty : { QString(), u"  "_s })
+        EXPECT_EQ(vlm({ u"indexnow"_s, u"--key"_s, u"abcdef-123456"_s, u"--host"_s, u"h"_s, empty }).code, 2);
+    EXPECT_EQ(m_requests.size(), 1u) << "nothing is posted for an empty address";
 }
 
 } // namespace
