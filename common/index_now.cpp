@@ -119,6 +119,9 @@ QString IndexNowProblemText(IndexNowProblem problem, const QString& detail)
     case IndexNowProblem::NoAnswer:
         text = QStringLiteral("No answer from the search engine: %1");
         break;
+    case IndexNowProblem::Cancelled:
+        text = QStringLiteral("Cancelled after %1 sitemaps were read; nothing was sent.");
+        break;
     }
     return text.replace(QStringLiteral("%1"), detail);
 }
@@ -144,7 +147,7 @@ IndexNowResult SubmitIndexNow(HttpClient& client, const QString& endpoint, const
 }
 
 IndexNowResult SubmitSitemap(HttpClient& fetchClient, HttpClient& postClient, const QString& endpoint,
-    const QString& typedSitemap, const QString& key)
+    const QString& typedSitemap, const QString& key, const SitemapReadLimits& limits)
 {
     IndexNowResult result;
     if (!IsValidIndexNowKey(key)) {
@@ -156,7 +159,18 @@ IndexNowResult SubmitSitemap(HttpClient& fetchClient, HttpClient& postClient, co
         result.problem = IndexNowProblem::InvalidAddress;
         return result;
     }
-    const SitemapAddresses found = CollectSitemapAddresses(fetchClient, sitemap, kIndexNowUrlLimit);
+    const SitemapAddresses found = CollectSitemapAddresses(fetchClient, sitemap, kIndexNowUrlLimit, limits);
+    const auto counted = [&found](IndexNowResult r) {
+        r.sitemapsRead = found.documents;
+        r.sitemapsFailed = found.failedDocuments;
+        r.outOfTime = found.outOfTime;
+        return r;
+    };
+    if (found.cancelled) {
+        result.problem = IndexNowProblem::Cancelled;
+        result.detail = QString::number(found.documents);
+        return counted(result);
+    }
     if (!found.error.isEmpty()) {
         result.problem = IndexNowProblem::SitemapUnreadable;
         result.detail = found.error;
@@ -164,12 +178,12 @@ IndexNowResult SubmitSitemap(HttpClient& fetchClient, HttpClient& postClient, co
     }
     if (found.addresses.isEmpty()) {
         result.problem = IndexNowProblem::NoAddresses;
-        return result;
+        return counted(result);
     }
     result = SubmitIndexNow(postClient, endpoint, sitemap.host().toLower(), key,
         IndexNowKeyLocation(sitemap, key), found.addresses);
     result.truncated = found.truncated;
-    return result;
+    return counted(result);
 }
 
 } // namespace velmora

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "common/sitemap_reader.h"
+
 namespace velmora {
 
 class HttpClient;
@@ -36,6 +38,7 @@ enum class IndexNowProblem {
     TooManyRequests, // 429
     OtherStatus, // detail "HTTP n"
     NoAnswer, // detail is the transport error
+    Cancelled, // the user stopped the sitemap read; nothing was sent
 };
 
 struct IndexNowResult
@@ -45,6 +48,9 @@ struct IndexNowResult
     QString detail;
     int sent = 0; // addresses posted
     bool truncated = false; // the sitemap held more than one submission takes
+    int sitemapsRead = 0; // the sitemap and those its index lists, as read
+    int sitemapsFailed = 0; // listed by the index but unreadable
+    bool outOfTime = false; // the read's budget ran out: what was read by then was sent
 
     bool ok() const { return problem == IndexNowProblem::None; }
 };
@@ -63,8 +69,8 @@ IndexNowResult SubmitIndexNow(HttpClient& client, const QString& endpoint, const
 
 // The whole run: checks the key and the address, collects the sitemap's
 // addresses of its host (fetchClient) and posts them (postClient); the key
-// location is the site's root.
+// location is the site's root. `limits` bound the sitemap read.
 IndexNowResult SubmitSitemap(HttpClient& fetchClient, HttpClient& postClient, const QString& endpoint,
-    const QString& typedSitemap, const QString& key);
+    const QString& typedSitemap, const QString& key, const SitemapReadLimits& limits = {});
 
 } // namespace velmora

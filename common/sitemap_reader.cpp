@@ -1,6 +1,9 @@
 // Reading sitemaps and sitemap indexes, and the robots.txt "Sitemap:" check.
 #include "sitemap_reader.h"
 
+#include <algorithm>
+
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -106,18 +109,32 @@ SitemapDocument ParseSitemap(const QByteArray& xml)
     return doc;
 }
 
-SitemapAddresses CollectSitemapAddresses(HttpClient& client, const QUrl& sitemap, int limit)
+SitemapAddresses CollectSitemapAddresses(
+    HttpClient& client, const QUrl& sitemap, int limit, const SitemapReadLimits& limits)
 {
     SitemapAddresses out;
     QList<QUrl> queue { sitemap };
     QSet<QString> seenSitemaps { sitemap.toString(QUrl::FullyEncoded) };
     QSet<QString> seenAddresses;
     bool root = true;
+    const QDeadlineTimer budget(qint64(limits.budgetSeconds) * 1000);
     while (!queue.isEmpty()) {
         if (out.addresses.size() >= limit || out.documents + out.failedDocuments >= kDocumentLimit) {
             out.truncated = true;
             break;
         }
+        if (limits.cancelled && limits.cancelled()) {
+            out.cancelled = true;
+            break;
+        }
+        const qint64 left = budget.remainingTime();
+        if (left <= 0) {
+            out.outOfTime = true;
+            break;
+        }
+        // Whole seconds, at least one, never past the budget by more than a part of one.
+        const int leftSeconds = int(std::max<qint64>(1, (left + 999) / 1000));
+        client.setTimeout(root ? leftSeconds : std::min(limits.childTimeoutSeconds, leftSeconds));
         const QUrl url = queue.takeFirst();
         const HttpResponse response = client.get(url.toString(QUrl::FullyEncoded));
         QString problem;

@@ -1,6 +1,8 @@
 // Reading sitemaps and sitemap indexes, and the robots.txt "Sitemap:" check.
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -35,13 +37,27 @@ struct SitemapAddresses
     bool truncated = false; // the limit cut the list
     int documents = 0; // sitemaps read
     int failedDocuments = 0; // listed by an index but unreadable
+    bool outOfTime = false; // the budget ran out before every sitemap was read
+    bool cancelled = false; // the caller stopped the read
     QString error; // the sitemap itself could not be read
 };
 
+// How long a read may take: an index may list a thousand sitemaps that do not
+// answer, so the whole read has a budget and each listed sitemap a short
+// time-out of its own. `cancelled` is asked before each fetch.
+struct SitemapReadLimits
+{
+    int budgetSeconds = 60;
+    int childTimeoutSeconds = 10;
+    std::function<bool()> cancelled;
+};
+
 // Fetches the sitemap and, for an index, every sitemap it lists on the same
-// host (never one twice), until `limit` addresses are collected. Addresses of
-// other hosts are left out.
-SitemapAddresses CollectSitemapAddresses(HttpClient& client, const QUrl& sitemap, int limit);
+// host (never one twice), until `limit` addresses are collected or the
+// limits end the read (what was read by then is kept). Addresses of other
+// hosts are left out. The client's time-out is set for each fetch.
+SitemapAddresses CollectSitemapAddresses(
+    HttpClient& client, const QUrl& sitemap, int limit, const SitemapReadLimits& limits = {});
 
 // Values of the "Sitemap:" lines of a robots.txt (field name in any case).
 QStringList RobotsSitemapLines(const QByteArray& robots);

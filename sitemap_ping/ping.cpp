@@ -46,6 +46,8 @@ const QString kRobotsMissing = u"RobotsMissing"_s;
 const QString kRobotsFailed = u"RobotsFailed"_s;
 const QString kSent = u"IndexNowSent"_s;
 const QString kSentCut = u"IndexNowCut"_s;
+const QString kSitemapsRead = u"IndexNowSitemapsRead"_s;
+const QString kOutOfTime = u"IndexNowOutOfTime"_s;
 const QString kKeyFileTitle = u"KeyFileTitle"_s;
 const QString kKeyFileFailed = u"KeyFileFailed"_s;
 
@@ -74,6 +76,8 @@ QString ProblemKey(IndexNowProblem problem)
         return u"IndexNowOtherStatus"_s;
     case IndexNowProblem::NoAnswer:
         return u"IndexNowNoAnswer"_s;
+    case IndexNowProblem::Cancelled:
+        return u"IndexNowCancelled"_s;
     }
     return {};
 }
@@ -91,8 +95,10 @@ QString Fill(QString text, const QString& first, const QString& second = {})
 class InputBlocker final : public QObject
 {
 public:
-    explicit InputBlocker(QWidget* window)
+    // `open` (Cancel) still takes the mouse and keys.
+    InputBlocker(QWidget* window, QWidget* open)
         : m_window(window)
+        , m_open(open)
     {
         qApp->installEventFilter(this);
     }
@@ -111,7 +117,7 @@ protected:
         case QEvent::ContextMenu:
         case QEvent::Shortcut: {
             auto* widget = qobject_cast<QWidget*>(watched);
-            return widget && widget->window() == m_window;
+            return widget && widget->window() == m_window && widget != m_open;
         }
         default:
             return false;
@@ -120,6 +126,7 @@ protected:
 
 private:
     QWidget* m_window;
+    QWidget* m_open;
 };
 
 } // namespace
@@ -187,6 +194,8 @@ TPing::TPing(QWidget* parent)
     connect(m_ui->slist, &QTreeWidget::itemChanged, this, guarded([this] { slistClick(); }));
     connect(m_ui->PingBtn, &QPushButton::clicked, this, guarded([this] { PingBtnClick(); }));
     connect(m_ui->CloseBtn, &QPushButton::clicked, this, guarded([this] { CloseBtnClick(); }));
+    connect(m_ui->CancelBtn, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
+    m_ui->CancelBtn->hide();
     connect(m_ui->GenerateKeyBtn, &QPushButton::clicked, this, guarded([this] { GenerateKeyBtnClick(); }));
     connect(m_ui->IndexNowKey, &QLineEdit::editingFinished, this, guarded([this] { IndexNowKeyChange(); }));
 
@@ -212,6 +221,8 @@ const QList<std::pair<QString, QString>>& TPing::RunTexts()
         { kRobotsFailed, u"robots.txt could not be read: %2"_s },
         { kSent, u"%1 addresses sent."_s },
         { kSentCut, u"%1 addresses sent; the sitemap lists more than one submission takes."_s },
+        { kSitemapsRead, u"%1 sitemaps read, %2 unreadable."_s },
+        { kOutOfTime, u"The sitemaps were read for %1 s; the rest were left."_s },
         { kKeyFileTitle, u"Save the IndexNow key file"_s },
         { kKeyFileFailed, u"The key file could not be saved: %1"_s },
         { ProblemKey(IndexNowProblem::InvalidKey), IndexNowProblemText(IndexNowProblem::InvalidKey, {}) },
@@ -229,6 +240,7 @@ const QList<std::pair<QString, QString>>& TPing::RunTexts()
         { ProblemKey(IndexNowProblem::OtherStatus),
             IndexNowProblemText(IndexNowProblem::OtherStatus, u"%1"_s) },
         { ProblemKey(IndexNowProblem::NoAnswer), IndexNowProblemText(IndexNowProblem::NoAnswer, u"%1"_s) },
+        { ProblemKey(IndexNowProblem::Cancelled), IndexNowProblemText(IndexNowProblem::Cancelled, u"%1"_s) },
     };
     return texts;
 }
@@ -260,6 +272,7 @@ std::vector<CatalogueEntry> TPing::FormTexts() const
         { u"SELabel"_s, Text(m_ui->SELabel) },
         { u"PingBtn"_s, Text(m_ui->PingBtn) },
         { u"CloseBtn"_s, Text(m_ui->CloseBtn) },
+        { u"CancelBtn"_s, Text(m_ui->CancelBtn) },
         { u"SearchEngine"_s, Column(m_ui->slist, 0) },
         { u"Status"_s, Column(m_ui->slist, 1) },
         { u"HeaderText"_s, Text(m_ui->HeaderText) },
@@ -287,6 +300,12 @@ void TPing::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     m_launcherRequested = true;
     QCoreApplication::quit();
+}
+
+void TPing::SetSitemapReadLimits(int budgetSeconds, int childTimeoutSeconds)
+{
+    m_readLimits.budgetSeconds = budgetSeconds;
+    m_readLimits.childTimeoutSeconds = childTimeoutSeconds;
 }
 
 int TPing::CheckedRows() const
@@ -341,12 +360,15 @@ void TPing::PingBtnClick()
     if (m_running || CheckedRows() == 0)
         return;
     m_running = true;
-    InputBlocker blocker(this);
+    m_cancelRequested = false;
+    InputBlocker blocker(this, m_ui->CancelBtn);
     m_ui->CloseBtn->setEnabled(false);
+    m_ui->CancelBtn->show();
     m_ui->CloseBtn->repaint();
     // Whatever ends the run, the window becomes usable again.
     const auto restore = qScopeGuard([this] {
         m_ui->ProgressBar->hide();
+        m_ui->CancelBtn->hide();
         m_ui->CloseBtn->setEnabled(true);
         m_running = false;
     });
@@ -365,12 +387,15 @@ void TPing::PingBtnClick()
         QTreeWidgetItem* row = m_ui->slist->topLevelItem(i);
         if (row->checkState(0) != Qt::Checked)
             continue;
+        if (m_cancelRequested)
+            return;
         if (row->text(0) == kIndexNowRow)
             IndexNowRow(row);
         else
             PingRow(row, client);
     }
-    CheckRobots();
+    if (!m_cancelRequested)
+        CheckRobots();
 }
 
 void TPing::PingRow(QTreeWidgetItem* row, HttpClient& client)
@@ -406,17 +431,28 @@ void TPing::IndexNowRow(QTreeWidgetItem* row)
 
     HttpClient fetch;
     PrepareFetchClient(fetch);
-    fetch.setTimeout(std::min(m_timeout * 4, 120));
     HttpClient post;
     PrepareIndexNowClient(post);
     post.setTimeout(m_timeout);
+    SitemapReadLimits limits = m_readLimits;
+    limits.cancelled = [this] { return m_cancelRequested; };
     const IndexNowResult result = SubmitSitemap(fetch, post, Endpoint(QLatin1String(endpoint::IndexNow)),
-        m_ui->SubmitUrl->text(), m_ui->IndexNowKey->text().trimmed());
+        m_ui->SubmitUrl->text(), m_ui->IndexNowKey->text().trimmed(), limits);
+    // How much of an index was read, and whether time ran out, is said after the outcome.
+    QString read;
+    if (result.sitemapsRead + result.sitemapsFailed > 1 || result.outOfTime)
+        read = u' '
+            + Fill(RunText(kSitemapsRead), QString::number(result.sitemapsRead),
+                QString::number(result.sitemapsFailed));
+    if (result.outOfTime)
+        read += u' ' + Fill(RunText(kOutOfTime), QString::number(limits.budgetSeconds));
     if (result.ok()) {
-        SetStatus(
-            row, m_okText, Fill(RunText(result.truncated ? kSentCut : kSent), QString::number(result.sent)));
-    } else {
+        SetStatus(row, m_okText,
+            Fill(RunText(result.truncated ? kSentCut : kSent), QString::number(result.sent)) + read);
+    } else if (result.problem == IndexNowProblem::Cancelled) {
         SetStatus(row, m_failedText, Fill(RunText(ProblemKey(result.problem)), result.detail));
+    } else {
+        SetStatus(row, m_failedText, Fill(RunText(ProblemKey(result.problem)), result.detail) + read);
     }
     m_ui->slist->repaint();
 }

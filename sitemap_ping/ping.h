@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include "common/sitemap_reader.h"
 #include "gui/apply_catalogue.h"
 
 class QTreeWidgetItem;
@@ -31,6 +32,9 @@ public:
     // Whole-request time-out of each request of a run, in seconds (30 by
     // default; connecting gives up after 10).
     void SetRequestTimeout(int seconds);
+    // How long IndexNow may spend reading the sitemap and each one an index
+    // lists (60 s and 10 s unless a test shortens them).
+    void SetSitemapReadLimits(int budgetSeconds, int childTimeoutSeconds);
     bool Running() const { return m_running; }
     bool LauncherRequested() const { return m_launcherRequested; }
 
@@ -69,7 +73,9 @@ private:
     QString m_okText;
     QString m_failedText;
     int m_timeout = 30;
+    SitemapReadLimits m_readLimits;
     bool m_running = false;
+    bool m_cancelRequested = false; // Cancel during a run: the rows left are not sent
     bool m_launcherRequested = false;
 };
 

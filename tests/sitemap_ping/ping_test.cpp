@@ -1,6 +1,11 @@
 // Tests of the sitemap ping window, driven through its controls against a local server.
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
+#include <thread>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -10,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -357,6 +363,63 @@ TEST_F(PingWindow, BothCataloguesHoldEveryKey)
             EXPECT_FALSE(catalogue.ReadString(u"Ping"_s, key).isEmpty())
                 << language.toStdString() << " " << key.toStdString();
     }
+}
+
+TEST_F(PingWindow, AnIndexOfSitemapsThatNeverAnswerKeepsToItsBudgetAndCancelStopsIt)
+{
+    // The index lists a good sitemap, then five that never answer.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto& s = m_server.server();
+    s.Get(R"(/hang/(\d+)\.xml)", [release](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 400 && !*release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        res.set_content("<urlset/>", "application/xml");
+    });
+    s.Get("/index.xml", [this](const httplib::Request&, httplib::Response& res) {
+        std::string index = "<sitemapindex><sitemap><loc>" + site("/sitemap.xml") + "</loc></sitemap>";
+        for (int i = 1; i <= 5; ++i)
+            index += "<sitemap><loc>" + site("/hang/") + std::to_string(i) + ".xml</loc></sitemap>";
+        res.set_content(index + "</sitemapindex>", "application/xml");
+    });
+    const auto cleanup = qScopeGuard([release] { *release = true; });
+    find<QLineEdit>("SubmitUrl")->setText(m_server.url(u"/index.xml"_s).mid(7));
+    find<QLineEdit>("IndexNowKey")->setText(u"abcdef-0123456789"_s);
+    toggle(u"IndexNow"_s);
+
+    // A budget of 2 s with 1 s for each listed sitemap: what was read by
+    // then is sent, and the status says how much that was.
+    m_window->SetSitemapReadLimits(2, 1);
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_EQ(row(u"IndexNow"_s)->text(1), u"Ok"_s);
+    const QString hint = row(u"IndexNow"_s)->toolTip(1);
+    EXPECT_TRUE(hint.startsWith(u"3 addresses sent. 2 sitemaps read, "_s)) << qPrintable(hint);
+    EXPECT_TRUE(hint.endsWith(u"The sitemaps were read for 2 s; the rest were left."_s)) << qPrintable(hint);
+    EXPECT_EQ(takeRequests().size(), 1u);
+
+    // Cancel during a longer read: Close stays off meanwhile, nothing is sent.
+    m_window->SetSitemapReadLimits(60, 2);
+    bool closeEnabled = true;
+    bool cancelShown = false;
+    QTimer::singleShot(700, [&] {
+        closeEnabled = find<QPushButton>("CloseBtn")->isEnabled();
+        cancelShown = find<QPushButton>("CancelBtn")->isVisible();
+        test::SaveShot(m_window.get(), u"elvane_cancel"_s);
+        QTest::mouseClick(find<QPushButton>("CancelBtn"), Qt::LeftButton);
+    });
+    clock.restart();
+    run();
+    EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_FALSE(closeEnabled);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_EQ(row(u"IndexNow"_s)->text(1), u"Failed"_s);
+    EXPECT_TRUE(row(u"IndexNow"_s)->toolTip(1).startsWith(u"Cancelled after 2 sitemaps were read"_s))
+        << qPrintable(row(u"IndexNow"_s)->toolTip(1));
+    EXPECT_TRUE(takeRequests().empty());
+    EXPECT_FALSE(find<QPushButton>("CancelBtn")->isVisible());
+    EXPECT_TRUE(find<QPushButton>("CloseBtn")->isEnabled());
 }
 
 TEST_F(PingWindow, ClosingAsksForTheLauncherButNotDuringARun)
