@@ -1614,8 +1614,10 @@
                 continue;
             }
             if (tag === 'template') {
-                // Inert content: neither in the DOM's queries nor in any text.
-                if (/\sshadowroot=/.test(m[2]))
+                // Inert content: neither in the DOM's queries nor in any text,
+                // unless it is a shadow root the serializer wrote out (older
+                // engines call it shadowroot, newer ones shadowrootmode).
+                if (/\sshadowroot(?:mode)?=/.test(m[2]))
                     return null;
                 const nested = /<template[\s>]|<\/template>/g;
                 nested.lastIndex = end;
@@ -1678,7 +1680,7 @@
     // comments, raw text and templates hold no control or label: nearly
     // every page. Undefined otherwise, for the scan above to do it.
     const specialParts = /<!--[\s\S]*?-->|<(script|style|xmp|iframe|noembed|noframes|noscript)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/\1|<template(?=[\s>/])[\s\S]*?<\/template>|<plaintext/g;
-    const controlMarkup = /<(?:input|textarea|select|label)(?=[\s>/])|<\/(?:label|select|textarea)>|<plaintext|\sshadowroot=/;
+    const controlMarkup = /<(?:input|textarea|select|label)(?=[\s>/])|<\/(?:label|select|textarea)>|<plaintext|\sshadowroot(?:mode)?=/;
     const rawElements = /<(script|style|xmp|iframe|noembed|noframes|noscript)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>[\s\S]*?<\/\1/g;
     const controlStarts = /<(?:input|textarea|select)(?=[\s>/])[^>"]*(?:"[^"]*"[^>"]*)*>/g;
     const controlStart = new RegExp(controlStarts.source);
