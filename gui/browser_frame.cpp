@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -126,6 +127,8 @@ void TBrowserFrame::BuildControls()
     connect(m_ui->StopToolBtn, &QToolButton::clicked, this, guarded([this] { StopToolBtnClick(); }));
     connect(
         m_ui->FillAgainToolBtn, &QToolButton::clicked, this, guarded([this] { FillAgainToolBtnClick(); }));
+    for (QRadioButton* outcome : { m_ui->Submitted, m_ui->NotSubmitted })
+        connect(outcome, &QRadioButton::clicked, this, [this] { m_outcomeChosen = true; });
 }
 
 void TBrowserFrame::ConnectBrowser()
@@ -178,6 +181,16 @@ void TBrowserFrame::ConnectBrowser()
         })();
         if (!m_loading)
             EndWaits();
+    });
+    // Until the user picks an outcome, it follows the last load of the page on
+    // screen: a page that never arrived cannot have been submitted.
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (m_outcomeChosen || CurrentPosition() < 0)
+            return;
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            m_ui->NotSubmitted->setChecked(true);
+        else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            m_ui->Submitted->setChecked(true);
     });
     connect(m_page, &QWebEnginePage::linkHovered, this,
         [this](const QString& url) { guarded([this, url] { BrowserStatusTextChange(url); })(); });
@@ -471,11 +484,20 @@ void TBrowserFrame::OpenDirectory(int position)
 {
     m_ui->DirItem->setCurrentRow(position);
     const int row = CurrentRow();
+    ResetOutcome();
     OpenAddress(m_cells(row, ListSubmitForm));
     m_ui->CurrentDir->setText(m_cells(row, ListTitle));
     m_ui->CurrentDir->setToolTip(m_ui->CurrentDir->text());
     ShowSessionPlace();
     emit statusTextChanged(m_loadingText.arg(m_ui->CurrentDir->text()));
+}
+
+void TBrowserFrame::ResetOutcome()
+{
+    // Each directory starts afresh: a choice made for the last one said
+    // nothing about this one.
+    m_outcomeChosen = false;
+    m_ui->Submitted->setChecked(true);
 }
 
 void TBrowserFrame::ShowSessionPlace()

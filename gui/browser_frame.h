@@ -133,6 +133,7 @@ private:
     // The same up to the stored rank: a new session resets the live rank
     // and the buttons in between.
     void OpenDirectory(int position);
+    void ResetOutcome();
     // "N of M" beside the directory's title.
     void ShowSessionPlace();
     static void SetCaption(QToolButton* button, const QString& text);
@@ -168,6 +169,7 @@ private:
     bool m_closing = false;
     bool m_underWay = false;
     int m_rankTimeout = kRankTimeoutSeconds;
+    bool m_outcomeChosen = false; // the user picked the outcome of the directory on screen
     Confirm m_confirm;
 };
 

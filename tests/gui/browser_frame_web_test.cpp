@@ -312,7 +312,7 @@ TEST_F(BrowserFrameTest, ThreeDirectorySessionRecordsEveryOutcomeIncludingTheLas
     Find<QPushButton>("NextBtn")->click();
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Gamma Directory"));
     EXPECT_FALSE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Beta Directory")));
-    EXPECT_TRUE(Find<QRadioButton>("NotSubmitted")->isChecked()); // the choice stays
+    EXPECT_TRUE(Find<QRadioButton>("Submitted")->isChecked()); // a page that loaded starts afresh
     EXPECT_EQ(LabelText("PrLbl"), QStringLiteral("5/10")); // lookup failed: display unchanged
     EXPECT_EQ(Gauge("PrPos"), 5);
     EXPECT_FALSE(Enabled("NextBtn"));
@@ -404,14 +404,73 @@ TEST_F(BrowserFrameTest, PagesThatHangOrFailDoNotStopTheSession)
     EXPECT_FALSE(m_slowEnded);
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Hanging"));
 
-    Find<QPushButton>("NextBtn")->click(); // the 500 page loads like any other
+    Find<QPushButton>("NextBtn")->click(); // the 500 page ends the wait like any other
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Broken"));
     EXPECT_FALSE(frame.IsBusy());
+    // The engine calls the 500 a failed load; a load the user stopped is not.
+    EXPECT_TRUE(Find<QRadioButton>("NotSubmitted")->isChecked());
 
     Find<QPushButton>("NextBtn")->click();
     EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Last"));
-    for (const char* title : { "Alpha", "Hanging", "Broken" })
+    for (const char* title : { "Alpha", "Hanging" })
         EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QLatin1String(title))) << title;
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Broken")));
+}
+
+// The outcome offered follows each directory's own page: one that could not
+// be reached starts at "Not submitted", one that loaded at "Submitted", and
+// nothing carries over from the directory before.
+TEST_F(BrowserFrameTest, OutcomeStartsFromWhetherThePageLoaded)
+{
+    m_host.rows = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Gone"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1),
+        Directory(QStringLiteral("Gamma"), QStringLiteral("3"), QStringLiteral("/submit/2"), 2),
+        Directory(QStringLiteral("Gone too"), QStringLiteral("4"), QStringLiteral("/submit/3"), 3),
+        Directory(QStringLiteral("Last"), QStringLiteral("5"), QStringLiteral("/submit/4"), 4) };
+    // Nothing listens there: the engine shows its own error page.
+    for (size_t gone : { 1u, 3u })
+        m_host.rows[gone][6] = QStringLiteral("http://127.0.0.1:%1/submit").arg(test::ClosedPort());
+    MarkDirectorySubmitted(m_host.file(), QStringLiteral("Gone too"));
+    TBrowserFrame& frame = MakeFrame();
+    frame.StartSession({ 0, 1, 2, 3, 4 });
+    ASSERT_TRUE(WaitIdle());
+    const auto submitted = [this] { return Find<QRadioButton>("Submitted")->isChecked(); };
+    const auto notSubmitted = [this] { return Find<QRadioButton>("NotSubmitted")->isChecked(); };
+    EXPECT_TRUE(submitted());
+
+    Find<QPushButton>("NextBtn")->click();
+    ASSERT_EQ(LabelText("CurrentDir"), QStringLiteral("Gone"));
+    EXPECT_TRUE(QTest::qWaitFor(notSubmitted, 15000));
+    Find<QPushButton>("NextBtn")->click(); // as offered
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Gone")));
+    ASSERT_EQ(LabelText("CurrentDir"), QStringLiteral("Gamma"));
+    EXPECT_TRUE(submitted()) << "the last page's outcome carried over";
+
+    // The user said not submitted on a page that loaded; the next one that
+    // fails is still offered as not submitted, and its old record goes.
+    Find<QRadioButton>("NotSubmitted")->click();
+    Find<QPushButton>("NextBtn")->click();
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Gamma")));
+    ASSERT_EQ(LabelText("CurrentDir"), QStringLiteral("Gone too"));
+    EXPECT_TRUE(QTest::qWaitFor(notSubmitted, 15000));
+    Find<QPushButton>("NextBtn")->click();
+    EXPECT_FALSE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Gone too")));
+    EXPECT_EQ(LabelText("CurrentDir"), QStringLiteral("Last"));
+    EXPECT_TRUE(submitted());
+    EXPECT_TRUE(IsDirectorySubmitted(m_host.file(), QStringLiteral("Alpha")));
+}
+
+// A choice the user made stands against later loads of the same page.
+TEST_F(BrowserFrameTest, OutcomeTheUserChoseIsKeptWhenThePageLoadsAgain)
+{
+    m_host.rows = { Directory(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("/submit/0"), 0),
+        Directory(QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("/submit/1"), 1) };
+    TBrowserFrame& frame = MakeFrame();
+    frame.StartSession({ 0, 1 });
+    ASSERT_TRUE(WaitIdle());
+    Find<QRadioButton>("NotSubmitted")->click();
+    LoadDirect(QStringLiteral("/submit/0?after=send"));
+    EXPECT_TRUE(Find<QRadioButton>("NotSubmitted")->isChecked());
 }
 
 TEST_F(BrowserFrameTest, PageRankServiceThatNeverAnswersLeavesTheDisplay)
