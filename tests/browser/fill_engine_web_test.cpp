@@ -597,9 +597,9 @@ TEST_F(FillWeb, SmartPassReadingTheMarkupFillsWhatLookingAtEveryFieldFills)
     // Pages with an open shadow root or markup in an attribute (a frame's
     // srcdoc) are read field by field.
     const auto fieldByField = [](const QString& file) {
-        for (const char16_t* part :
-            { u"smart.html", u"custom_host", u"shadow_", u"laravel_floating", u"engine_iframe",
-                u"katalog_blogow", u"custom_elements", u"director_web_asp", u"ultimate_blogroll" })
+        for (const char16_t* part : { u"smart.html", u"custom_host", u"shadow_", u"laravel_floating",
+                 u"engine_iframe", u"katalog_blogow", u"custom_elements", u"director_web_asp",
+                 u"ultimate_blogroll", u"lobsters_submit" })
             if (file.contains(QStringView(part)))
                 return true;
         return false;
